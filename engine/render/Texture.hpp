@@ -1,0 +1,39 @@
+#pragma once
+// A picture in memory: 8-bit RGBA, premultiplied alpha, rows top to bottom.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefCounted.hpp"
+#include "engine/math/Size.hpp"
+
+namespace zv {
+
+class Texture : public RefCounted {
+public:
+    /// A texture over premultiplied RGBA pixels (width * height * 4 bytes, top row first).
+    /// Returns an autoreleased texture, or null when the sizes do not match.
+    static Texture* createWithPixels(int width, int height, std::vector<uint8_t> premultipliedRgba,
+                                     std::string name = {});
+
+    [[nodiscard]] int width() const { return m_width; }
+    [[nodiscard]] int height() const { return m_height; }
+    /// Size in design units (one texel per unit).
+    [[nodiscard]] Size getContentSize() const { return {float(m_width), float(m_height)}; }
+    [[nodiscard]] const uint8_t* pixels() const { return m_pixels.data(); }
+    [[nodiscard]] const std::vector<uint8_t>& pixelData() const { return m_pixels; }
+    /// The file name it was loaded from (cache key), or a label.
+    [[nodiscard]] const std::string& name() const { return m_name; }
+    /// True when every texel is fully opaque (the rasterizer's opaque fast path).
+    [[nodiscard]] bool isOpaque() const { return m_opaque; }
+
+private:
+    Texture(int width, int height, std::vector<uint8_t> pixels, std::string name);
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_pixels;
+    std::string m_name;
+    bool m_opaque = false;
+};
+
+}  // namespace zv
