@@ -1,0 +1,538 @@
+"""Reusable motion generators.
+
+A motion is a sum of channel functions of time (bone rotation, translation, scale offsets
+relative to the setup pose) plus attachment and colour switches. Generators add to a `Motion`;
+the build samples it, drops keys that a straight line reproduces, and writes the timelines.
+All generators work in the person's own space (facing -x in the side view), so mirroring and
+placement never enter here. Looping motions use whole cycles so the last frame meets the first.
+"""
+import math
+
+TAU = 2 * math.pi
+
+
+def ease(u):
+    u = min(1.0, max(0.0, u))
+    return u * u * (3 - 2 * u)
+
+
+def window(t, a, b, c, d):
+    """0 before a, rising to 1 at b, 1 until c, falling to 0 at d."""
+    if t <= a or t >= d:
+        return 0.0
+    if t < b:
+        return ease((t - a) / (b - a))
+    if t <= c:
+        return 1.0
+    return 1.0 - ease((t - c) / (d - c))
+
+
+class Motion:
+    def __init__(self, duration):
+        self.T = duration
+        self.fns = {}      # (bone, ch) -> [fn]
+        self.att = {}      # slot -> [(t, name)]
+        self.col = {}      # slot -> [(t, hex)]
+
+    def add(self, who, bone, ch, fn):
+        if not who.has(bone):
+            return
+        self.fns.setdefault((who.b(bone), ch), []).append(fn)
+
+    def value(self, full, ch, t):
+        return sum(f(t) for f in self.fns.get((full, ch), ()))
+
+    def pose(self, who, t, exclude=()):
+        """The pose of the body without the arms (targets and reaches never depend on arms)."""
+        out = {}
+        for (full, ch), fns in self.fns.items():
+            if not full.startswith(who.prefix):
+                continue
+            name = full[len(who.prefix):]
+            if name in exclude or name in ARM_BONES or name not in who.world:
+                continue
+            out[(name, ch)] = sum(f(t) for f in fns)
+        return out
+
+    def attach(self, who, slot, t, name):
+        full = slot if slot in ("chasma", "Flower_1", "Flower_2") else who.prefix + slot
+        self.att.setdefault(full, []).append((round(t, 4), name))
+
+    def colour(self, who, slot, t, hexa):
+        self.col.setdefault(who.prefix + slot, []).append((round(t, 4), hexa))
+
+
+def is_side(who):
+    return who.view == "side"
+
+
+# ----------------------------------------------------------------------------------------------
+# Idles
+
+def breathe(m, who, amp=1.0, cycles=1, phase=0.0):
+    T = m.T
+    ph = lambda t: TAU * cycles * t / T + phase
+    m.add(who, "torso", "sy", lambda t: 0.012 * amp * math.sin(ph(t)))
+    m.add(who, "torso", "rot", lambda t: 0.7 * amp * math.sin(ph(t)))
+    m.add(who, "head", "rot", lambda t: -1.0 * amp * math.sin(ph(t) - 0.6))
+    m.add(who, "hip", "y", lambda t: 0.8 * amp * math.sin(ph(t)))
+    for bone, sign in (("dupatta", 1), ("pallu", 1), ("stole", 1), ("skirt", 1), ("kurta_hem", 1)):
+        m.add(who, bone, "rot", lambda t, s=sign: 0.8 * amp * s * math.sin(ph(t) - 1.2))
+    if is_side(who):
+        for arm in ("front", "back"):
+            m.add(who, "upper_arm_" + arm, "rot", lambda t: 1.5 * amp * math.sin(ph(t) + 0.5))
+            m.add(who, "forearm_" + arm, "rot", lambda t: -1.5 * amp * math.sin(ph(t) + 0.2))
+    else:
+        m.add(who, "upper_arm_r", "rot", lambda t: -1.2 * amp * math.sin(ph(t) + 0.5))
+        m.add(who, "upper_arm_l", "rot", lambda t: 1.2 * amp * math.sin(ph(t) + 0.5))
+
+
+def blink(m, who, times, eyes="eyes"):
+    for t in times:
+        m.attach(who, "eyes", t, "eyes_closed")
+        m.attach(who, "eyes", min(t + 0.14, m.T), eyes)
+
+
+def face(m, who, t, eyes=None, mouth=None):
+    if eyes:
+        m.attach(who, "eyes", t, eyes)
+    if mouth:
+        m.attach(who, "mouth", t, mouth)
+
+
+def look(m, who, amp=4.0, cycles=1):
+    m.add(who, "head", "rot", lambda t: amp * math.sin(TAU * cycles * t / m.T))
+
+
+def talk(m, who, start=0.0, end=None, rate=0.17):
+    """Mouth opening and closing in syllables, with a short pause every few."""
+    end = m.T if end is None else end
+    t, n = start, 0
+    while t + rate < end - 0.05:
+        m.attach(who, "mouth", t, "open")
+        m.attach(who, "mouth", t + rate * 0.55, "smile")
+        n += 1
+        t += rate * (2.2 if n % 4 == 0 else 1.0)
+    m.attach(who, "mouth", end - 0.04, "smile")
+    m.add(who, "head", "rot", lambda tt: 1.5 * math.sin(TAU * 2 * tt / m.T) if start <= tt <= end else 0.0)
+
+
+def sob(m, who, rate=1.5, amp=1.0, tears=True, wipe=False, eyes="eyes_cry"):
+    """Crying: drooping brows, the shoulders heaving, tear drops running down."""
+    T = m.T
+    n = max(1, round(rate * T))
+    face(m, who, 0.0, eyes if is_side(who) else "eyes_closed", "sad")
+    ph = lambda t: TAU * n * t / T
+    m.add(who, "torso", "sy", lambda t: 0.018 * amp * max(0.0, math.sin(ph(t))))
+    m.add(who, "torso", "rot", lambda t: (2.5 if is_side(who) else 0.0) * amp + 0.8 * amp * math.sin(ph(t)))
+    m.add(who, "head", "rot", lambda t: (5.0 if is_side(who) else 0.0) * amp - 1.2 * amp * math.sin(ph(t) - 0.5))
+    arms = ("front", "back") if is_side(who) else ("r", "l")
+    for a in arms:
+        sgn = 1 if a in ("front", "back", "l") else -1
+        m.add(who, "upper_arm_" + a, "rot", lambda t, s=sgn: 1.5 * amp * s * math.sin(ph(t)))
+    if tears:
+        k = max(1, round(T / 1.0))
+        per = T / k
+        for i in range(k):
+            m.attach(who, "tears", i * per, "tears")
+            m.attach(who, "tears", i * per + per * 0.85, None)
+        m.add(who, "tears", "y", lambda t: -28.0 * ((t % per) / per))
+        m.add(who, "tears", "sx", lambda t: -0.3 * ((t % per) / per))
+        m.add(who, "tears", "sy", lambda t: -0.1 * ((t % per) / per))
+    if wipe and is_side(who):
+        a, b, c, d = T * 0.3, T * 0.45, T * 0.7, T * 0.88
+
+        def target(t):
+            f = who.fk(m.pose(who, t, exclude=ARM["front"]))
+            hx, hy, ha = f["head"]
+            hc = who.J["head_centre"]
+            wx, wy, _, _ = who.world["head"]
+            dx, dy = hc[0] - wx - 0.55 * who.person["head"] * 0.47, hc[1] - wy - 0.05 * who.person["head"]
+            c_, s_ = math.cos(math.radians(ha - 90)), math.sin(math.radians(ha - 90))
+            return (hx + c_ * dx - s_ * dy - 6, hy + s_ * dx + c_ * dy + 3 * math.sin(TAU * 3 * t / T))
+        reach(m, who, "front", target, lambda t: window(t, a, b, c, d), hand_world=60.0)
+
+
+# ----------------------------------------------------------------------------------------------
+# Walking
+
+def leg_length(who):
+    return who.J["hip"][1] - who.J["ankle_front"][1]
+
+
+def walk_pose(who, phi, A=19.0, knee=40.0, arm=16.0, lean=2.5):
+    L = leg_length(who)
+    s1 = math.sin(TAU * phi)
+    out = {}
+    for leg, off in (("front", 0.0), ("back", 0.5)):
+        sl = math.sin(TAU * (phi + off))
+        cl = math.cos(TAU * (phi + off))
+        th = -A * sl
+        bend = knee * max(0.0, cl) ** 1.6
+        out[("thigh_" + leg, "rot")] = th - 0.35 * bend
+        out[("shin_" + leg, "rot")] = bend
+        out[("foot_" + leg, "rot")] = -(th + 0.65 * bend) * 0.9
+    out[("hip", "y")] = -L * (1 - math.cos(math.radians(A * abs(s1)))) + 1.5 * math.cos(2 * TAU * phi)
+    out[("torso", "rot")] = lean + 0.8 * math.sin(2 * TAU * phi)
+    out[("head", "rot")] = -lean * 0.7 - 0.8 * math.sin(2 * TAU * phi - 0.5)
+    out[("upper_arm_front", "rot")] = arm * s1
+    out[("upper_arm_back", "rot")] = -arm * s1
+    out[("forearm_front", "rot")] = -8.0 - 10.0 * max(0.0, -s1)
+    out[("forearm_back", "rot")] = -8.0 - 10.0 * max(0.0, s1)
+    out[("skirt", "rot")] = 2.5 * math.sin(2 * TAU * phi)
+    out[("skirt", "sx")] = 0.025 * math.sin(2 * TAU * phi + 1.0)
+    out[("kurta_hem", "rot")] = 2.0 * math.sin(2 * TAU * phi)
+    out[("dupatta", "rot")] = 5.0 + 3.0 * math.sin(2 * TAU * phi - 1.0)
+    out[("pallu", "rot")] = 4.0 + 2.5 * math.sin(2 * TAU * phi - 1.0)
+    out[("stole", "rot")] = 3.0 + 2.0 * math.sin(2 * TAU * phi - 1.0)
+    return out
+
+
+def walk(m, who, cycles=2, stop=0.0, **kw):
+    """Whole walk cycles; with stop > 0 the last `stop` seconds come to rest on both feet."""
+    T = m.T
+    keys = walk_pose(who, 0.0, **kw).keys()
+    fade = (lambda t: 1.0 - ease((t - (T - stop)) / stop)) if stop > 0 else (lambda t: 1.0)
+    for key in keys:
+        m.add(who, key[0], key[1], lambda t, key=key: walk_pose(who, cycles * t / T, **kw)[key] * fade(t))
+
+
+def hang(m, who):
+    """Cloth hanging from the head or shoulders keeps pointing down when the body leans."""
+    if who.has("dupatta"):
+        m.add(who, "dupatta", "rot", lambda t: -0.8 * (m.value(who.b("torso"), "rot", t) + m.value(who.b("head"), "rot", t)
+                                                      + m.value(who.b("neck"), "rot", t)))
+    if who.has("pallu"):
+        m.add(who, "pallu", "rot", lambda t: -0.8 * m.value(who.b("torso"), "rot", t))
+
+
+def settle(m, who, **kw):
+    """Coming to rest after a walk: a small shift of weight and a look ahead."""
+    T = m.T
+    m.add(who, "hip", "y", lambda t: -2.0 * math.sin(math.pi * t / T))
+    m.add(who, "torso", "rot", lambda t: 1.5 * math.sin(math.pi * t / T))
+    m.add(who, "head", "rot", lambda t: -2.0 * math.sin(math.pi * t / T))
+
+
+# ----------------------------------------------------------------------------------------------
+# Reaching (two-bone arm solved towards a target)
+
+ARM = {s: ("upper_arm_" + s, "forearm_" + s, "hand_" + s) for s in ("front", "back", "r", "l")}
+ARM_BONES = {b for bones in ARM.values() for b in bones}
+
+
+def solve_arm(who, side, pose, target, hand_world=None, elbow_down=True):
+    up, fo, ha = ARM[side]
+    f = who.fk(pose)
+    sx, sy, _ = f[up]
+    parent_ang = f["torso"][2]
+    l1 = who.world[up][3]
+    l2 = who.world[fo][3] + who.world[ha][3] * 0.5
+    dx, dy = target[0] - sx, target[1] - sy
+    d = max(abs(l1 - l2) + 1e-3, min(l1 + l2 - 1e-3, math.hypot(dx, dy)))
+    base = math.atan2(dy, dx)
+    cos_a = max(-1.0, min(1.0, (l1 * l1 + d * d - l2 * l2) / (2 * l1 * d)))
+    a = math.acos(cos_a)
+    best = None
+    for sgn in (1, -1):
+        ua = base + sgn * a
+        ex, ey = sx + l1 * math.cos(ua), sy + l1 * math.sin(ua)
+        fa = math.atan2(sy + d * math.sin(base) - ey, sx + d * math.cos(base) - ex)
+        cand = (ey if elbow_down else -ey, ua, fa)
+        if best is None or cand[0] < best[0]:
+            best = cand
+    _, ua, fa = best
+    ua, fa = math.degrees(ua), math.degrees(fa)
+    # Local deltas against the setup pose
+    set_up = who.world[up][2] - who.world["torso"][2]
+    set_fo = who.world[fo][2] - who.world[up][2]
+    set_ha = who.world[ha][2] - who.world[fo][2]
+    d_up = wrap(ua - parent_ang - set_up)
+    d_fo = wrap(fa - ua - set_fo)
+    d_ha = 0.0 if hand_world is None else wrap(hand_world - fa - set_ha)
+    return d_up, d_fo, d_ha
+
+
+def wrap(a):
+    while a > 180:
+        a -= 360
+    while a <= -180:
+        a += 360
+    return a
+
+
+def reach(m, who, side, target, weight, hand_world=None, elbow_down=True):
+    """Move an arm to target(t) (person space) with weight(t) in [0, 1]."""
+    cache = {}
+
+    def solved(t):
+        if t not in cache:
+            w = weight(t)
+            if w <= 0:
+                cache[t] = (0.0, 0.0, 0.0)
+            else:
+                pose = m.pose(who, t, exclude=ARM[side])
+                r = solve_arm(who, side, pose, target(t), hand_world, elbow_down)
+                cache[t] = tuple(w * x for x in r)
+        return cache[t]
+    for i, bone in enumerate(ARM[side]):
+        m.add(who, bone, "rot", lambda t, i=i: solved(t)[i])
+
+
+def point_of(who_from, who_to, pt):
+    """A point of one person's space in another person's space."""
+    return who_to.from_skeleton(who_from.to_skeleton(pt))
+
+
+def head_point(m, who, t, dx, dy):
+    """A point fixed to the head (offset from the head centre in setup head space), person space, at t."""
+    f = who.fk(m.pose(who, t))
+    hx, hy, ha = f["head"]
+    wx, wy, wa, _ = who.world["head"]
+    hc = who.J["head_centre"]
+    ox, oy = hc[0] + dx - wx, hc[1] + dy - wy
+    da = math.radians(ha - wa)
+    c, s = math.cos(da), math.sin(da)
+    return (hx + c * ox - s * oy, hy + s * ox + c * oy)
+
+
+def torso_point(m, who, t, pt):
+    f = who.fk(m.pose(who, t))
+    tx, ty, ta = f["torso"]
+    wx, wy, wa, _ = who.world["torso"]
+    ox, oy = pt[0] - wx, pt[1] - wy
+    da = math.radians(ta - wa)
+    c, s = math.cos(da), math.sin(da)
+    return (tx + c * ox - s * oy, ty + s * ox + c * oy)
+
+
+def radius(who):
+    return who.person["head"] * 0.47
+
+
+# ----------------------------------------------------------------------------------------------
+# Farewell rituals (a relative and the bride; the relative stands on the bride's left)
+
+def tilak(m, rel, bride):
+    T = m.T
+    a, b, c, d = 0.12 * T, 0.45 * T, 0.72 * T, 0.95 * T
+    w = lambda t: window(t, a, b, c, d)
+    m.add(rel, "torso", "rot", lambda t: 6.0 * w(t))
+    m.add(rel, "head", "rot", lambda t: 4.0 * w(t))
+    m.add(bride, "head", "rot", lambda t: 6.0 * w(t))
+    r = radius(bride)
+
+    def target(t):
+        pt = head_point(m, bride, t, -0.62 * r, 0.42 * r)
+        return point_of(bride, rel, pt)
+    reach(m, rel, "front", target, w, hand_world=200.0)
+    m.attach(bride, "glow", b - 0.05, "glow")
+    m.attach(bride, "glow", c + 0.1, None)
+    m.colour(bride, "glow", b - 0.05, "FFFFFF00")
+    m.colour(bride, "glow", b + 0.15, "FFFFFFFF")
+    m.colour(bride, "glow", c + 0.1, "FFFFFF00")
+    blink(m, rel, [0.2 * T])
+
+
+def hug_pose(m, rel, bride, w):
+    """Both step in and hold each other; w(t) is how far into the hug they are."""
+    m.add(rel, "hip", "x", lambda t: -36.0 * w(t))
+    m.add(bride, "hip", "x", lambda t: -14.0 * w(t))
+    m.add(rel, "torso", "rot", lambda t: 3.0 * w(t))
+    m.add(rel, "head", "rot", lambda t: 6.0 * w(t))
+    m.add(bride, "torso", "rot", lambda t: 5.0 * w(t))
+    m.add(bride, "head", "rot", lambda t: 11.0 * w(t))
+    m.add(rel, "thigh_front", "rot", lambda t: -10.0 * math.sin(math.pi * min(1, w(t))) * 0.6)
+    m.add(rel, "shin_front", "rot", lambda t: 14.0 * math.sin(math.pi * min(1, w(t))) * 0.6)
+    rb, rr = bride.J, rel.J
+    bd = bride.person["height"] - bride.person["head"]
+
+    def around_bride(dy):
+        def f(t):
+            pt = torso_point(m, bride, t, (rb["shoulder_back"][0] + 0.12 * bd, rb["shoulder_back"][1] - dy))
+            return point_of(bride, rel, pt)
+        return f
+
+    def around_rel(dy):
+        def f(t):
+            rd = rel.person["height"] - rel.person["head"]
+            pt = torso_point(m, rel, t, (rr["shoulder_back"][0] + 0.1 * rd, rr["shoulder_back"][1] - dy))
+            return point_of(rel, bride, pt)
+        return f
+    reach(m, rel, "front", around_bride(30), w, hand_world=-20.0)
+    reach(m, rel, "back", around_bride(10), w, hand_world=-10.0)
+    reach(m, bride, "front", around_rel(45), w, hand_world=-30.0)
+    reach(m, bride, "back", around_rel(25), w, hand_world=-30.0)
+
+
+def hug_in(m, rel, bride):
+    hug_pose(m, rel, bride, lambda t: ease(t / m.T))
+    face(m, bride, 0.0, "eyes_cry", "sad")
+    face(m, rel, m.T * 0.6, "eyes_closed", "sad")
+
+
+def hug_hold(m, rel, bride):
+    hug_pose(m, rel, bride, lambda t: 1.0)
+    sob(m, bride, rate=1.5, amp=0.8, tears=True)
+    n = max(1, round(1.5 * m.T))
+    m.add(rel, "torso", "sy", lambda t: 0.012 * max(0.0, math.sin(TAU * n * t / m.T + 1.0)))
+    face(m, rel, 0.0, "eyes_cry", "sad")
+
+
+def hug_out(m, rel, bride):
+    hug_pose(m, rel, bride, lambda t: 1.0 - ease(t / m.T))
+    face(m, rel, 0.0, "eyes_cry", "sad")
+    face(m, rel, m.T * 0.7, "eyes", "smile")
+    sob(m, bride, rate=1.0, amp=0.6, tears=True)
+
+
+def bless(m, rel, bride):
+    """The relative's hand on the bride's head, a few gentle pats."""
+    T = m.T
+    w = lambda t: window(t, 0.0, 0.3 * T, 0.72 * T, 0.97 * T)
+    r = radius(bride)
+    m.add(bride, "head", "rot", lambda t: 9.0 * w(t))
+    m.add(bride, "torso", "rot", lambda t: 3.0 * w(t))
+    m.add(rel, "torso", "rot", lambda t: 4.0 * w(t))
+
+    def target(t):
+        pat = 5.0 * max(0.0, math.sin(TAU * 3 * (t - 0.3 * T) / (0.42 * T))) if 0.3 * T < t < 0.72 * T else 0.0
+        pt = head_point(m, bride, t, 0.15 * r, 1.18 * r + pat)
+        return point_of(bride, rel, pt)
+    reach(m, rel, "front", target, w, hand_world=195.0)
+    face(m, bride, 0.0, "eyes_cry", "sad")
+    face(m, rel, 0.0, "eyes", "smile")
+    blink(m, rel, [0.15 * T], "eyes")
+
+
+# ----------------------------------------------------------------------------------------------
+# Front-view and sitting motions
+
+def happy(m, who, claps=2, hop=8.0):
+    """Clapping with a little bounce."""
+    T = m.T
+    w = lambda t: window(t, 0.0, 0.18 * T, 0.8 * T, T)
+    m.add(who, "hip", "y", lambda t: hop * abs(math.sin(TAU * claps * 0.5 * t / T)) * w(t))
+    face(m, who, 0.0, "eyes_happy", "grin")
+    face(m, who, T - 0.08, "eyes", "smile")
+    ch = who.J["head_centre"]
+    sh = who.J["shoulder_r"]
+    for side, sx in (("r", -1), ("l", 1)):
+        def target(t, sx=sx):
+            gap = 10 + 14 * (0.5 + 0.5 * math.cos(TAU * claps * t / T))
+            return torso_point(m, who, t, (sx * gap, sh[1] - 40))
+        reach(m, who, side, target, w, hand_world=90.0 if sx < 0 else 90.0)
+    m.add(who, "head", "rot", lambda t: 3.0 * math.sin(TAU * t / T))
+
+
+def cheer(m, who, pumps=2):
+    """Both arms up, pumping."""
+    T = m.T
+    w = lambda t: window(t, 0.0, 0.2 * T, 0.78 * T, T)
+    face(m, who, 0.0, "eyes_happy", "grin")
+    face(m, who, T - 0.08, "eyes", "smile")
+    pump = lambda t: 0.5 + 0.5 * math.sin(TAU * pumps * t / T)
+    for side, sx in (("r", -1), ("l", 1)):
+        sh = who.J["shoulder_" + side]
+        reach(m, who, side, lambda t, sh=sh, sx=sx: torso_point(m, who, t, (sh[0] + sx * 30, sh[1] + 70 + 25 * pump(t))),
+              w, hand_world=90.0 + sx * -15.0, elbow_down=True)
+    m.add(who, "hip", "y", lambda t: 5.0 * pump(t) * w(t))
+    m.add(who, "head", "rot", lambda t: 4.0 * math.sin(TAU * t / T) * w(t))
+
+
+def namaste(m, who):
+    sh = who.J["shoulder_r"]
+    for side in ("r", "l"):
+        reach(m, who, side, lambda t: torso_point(m, who, t, (0.0, sh[1] - 45)), lambda t: 1.0, hand_world=90.0)
+    face(m, who, 0.0, "eyes", "smile")
+
+
+def gesture(m, who, side="r", cycles=2):
+    """An open hand raised beside the shoulder while talking."""
+    T = m.T
+    sx = -1 if side == "r" else 1
+    sh = who.J["shoulder_" + side]
+    w = lambda t: window(t, 0.0, 0.22 * T, 0.78 * T, T)
+    target = lambda t: torso_point(m, who, t, (sh[0] + sx * (26 + 6 * math.sin(TAU * cycles * t / T)),
+                                               sh[1] - 30 + 5 * math.sin(TAU * cycles * t / T + 1.0)))
+    reach(m, who, side, target, w, hand_world=90.0 - sx * 10.0)
+
+
+def lean_to(m, who, angle, w):
+    m.add(who, "torso", "rot", lambda t: angle * w(t))
+    m.add(who, "head", "rot", lambda t: angle * 0.8 * w(t))
+
+
+def kiss(m, groom, bride):
+    T = m.T
+    w = lambda t: window(t, 0.0, 0.35 * T, 0.68 * T, 0.97 * T)
+    lean_to(m, groom, -17.0, w)
+    lean_to(m, bride, 7.0, w)
+    face(m, groom, 0.3 * T, "eyes_closed", "smile")
+    face(m, bride, 0.3 * T, "eyes_happy", "smile")
+    face(m, groom, 0.72 * T, "eyes", "smile")
+    face(m, bride, 0.8 * T, "eyes", "smile")
+    m.attach(bride, "glow", 0.38 * T, "glow")
+    m.attach(bride, "glow", 0.7 * T, None)
+
+
+def ladoo(m, groom, bride):
+    """The groom feeds the bride a ladoo."""
+    T = m.T
+    w = lambda t: window(t, 0.08 * T, 0.38 * T, 0.52 * T, 0.82 * T)
+    r = radius(bride)
+    m.attach(groom, "ladoo", 0.0, "ladoo")
+    m.attach(groom, "ladoo", 0.5 * T, None)
+    lean_to(m, bride, 5.0, lambda t: window(t, 0.2 * T, 0.4 * T, 0.55 * T, 0.8 * T))
+    lean_to(m, groom, -5.0, w)
+
+    def target(t):
+        pt = head_point(m, bride, t, -0.1 * r, -0.55 * r)
+        return point_of(bride, groom, pt)
+    reach(m, groom, "l", target, w, hand_world=150.0)
+    face(m, bride, 0.3 * T, "eyes", "open")
+    face(m, bride, 0.5 * T, "eyes_happy", "smile")
+    t = 0.58 * T
+    while t < 0.86 * T:
+        m.attach(bride, "mouth", t, "open")
+        m.attach(bride, "mouth", t + 0.09, "smile")
+        t += 0.2
+    face(m, bride, 0.9 * T, "eyes", "smile")
+    face(m, groom, 0.45 * T, "eyes_happy", "grin")
+    face(m, groom, 0.9 * T, "eyes", "smile")
+
+
+def hold_camera(m, who, raise_w):
+    """Both hands on the camera; raise_w(t) lifts it from the chest to the eye."""
+    J = who.J
+    hc = J["head_centre"]
+    chest = (J["shoulder_front"][0] - 42.0, J["shoulder_front"][1] - 52.0)
+    eye = (hc[0] - 40.0, hc[1] - 30.0)
+
+    def target(t):
+        u = raise_w(t)
+        base = (chest[0] + (eye[0] - chest[0]) * u, chest[1] + (eye[1] - chest[1]) * u)
+        return torso_point(m, who, t, base)
+    reach(m, who, "front", target, lambda t: 1.0, hand_world=-90.0)
+    reach(m, who, "back", lambda t: (lambda p: (p[0] + 18, p[1] - 10))(target(t)), lambda t: 1.0, hand_world=-60.0)
+
+
+def click(m, who):
+    T = m.T
+    u = lambda t: window(t, 0.0, 0.3 * T, 0.7 * T, T)
+    hold_camera(m, who, u)
+    m.add(who, "head", "rot", lambda t: 6.0 * u(t))
+    face(m, who, 0.32 * T, "eyes_closed", "smile")
+    face(m, who, 0.5 * T, "eyes", "grin")
+    face(m, who, 0.85 * T, "eyes", "smile")
+    m.attach(who, "flash", 0.38 * T, "flash")
+    m.attach(who, "flash", 0.5 * T, None)
+    m.add(who, "hip", "x", lambda t: 4.0 * window(t, 0.36 * T, 0.4 * T, 0.45 * T, 0.6 * T))
+
+
+GENERATORS = {
+    "breathe": breathe, "blink": blink, "face": face, "look": look, "talk": talk, "sob": sob,
+    "walk": walk, "settle": settle, "tilak": tilak, "hug_in": hug_in, "hug_hold": hug_hold,
+    "hug_out": hug_out, "bless": bless, "happy": happy, "cheer": cheer, "namaste": namaste,
+    "gesture": gesture, "kiss": kiss, "ladoo": ladoo, "hold_camera": hold_camera, "click": click,
+}
