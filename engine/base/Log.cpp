@@ -1,5 +1,7 @@
 #include "engine/base/Log.hpp"
 
+#include "engine/base/Trace.hpp"
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -33,6 +35,7 @@ void log(const char* format, ...) {
     va_end(args);
     while (!line.empty() && line.back() == '\n') line.pop_back();
     if (g_toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    Trace::instance().emit("log", {{"text", line}});
     if (sink()) sink()(line);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// printf-style logging. Every line goes to stderr and, when a trace sink is installed, to the
-// trace as a `log` event.
+// printf-style logging. Every line goes to stderr and to the trace as a `log` event.
 #include <functional>
 #include <string>
 
@@ -9,7 +8,7 @@ namespace zv {
 /// Logs one line (a trailing newline is added when missing).
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-/// Receives every logged line without its newline; the trace installs one.
+/// An extra receiver of every logged line, without its newline.
 using LogSink = std::function<void(const std::string& line)>;
 void setLogSink(LogSink sink);
 /// Silences stderr (tests that provoke many errors); the sink still receives the lines.

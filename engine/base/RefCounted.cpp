@@ -34,6 +34,6 @@ void AutoreleasePool::drain() {
     for (RefCounted* object : batch) object->release();
 }
 
-size_t AutoreleasePool::size() const { return pending().size(); }
+std::size_t AutoreleasePool::size() const { return pending().size(); }
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 //    the end of the frame unless something retains it (addChild, runAction, Ref<T>, ...).
 //  - a raw pointer borrows; a `Ref<T>` retains.
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -37,7 +38,7 @@ public:
     void add(RefCounted* object);
     /// Releases everything added so far (objects added during the drain go to the next drain).
     void drain();
-    [[nodiscard]] size_t size() const;
+    [[nodiscard]] std::size_t size() const;
 };
 
 /// Creates a T with `new`, hands its first reference to the pool and returns the borrowed pointer.

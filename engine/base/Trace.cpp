@@ -114,7 +114,7 @@ void Trace::emit(std::string_view kind, std::vector<TraceField> fields) {
         std::fprintf(m_file, "%s\n", line.c_str());
         std::fflush(m_file);
     }
-    m_events.push_back(std::move(event));
+    if (m_keepInMemory) m_events.push_back(std::move(event));
 }
 
 bool Trace::openFile(const std::string& path) {

@@ -27,6 +27,11 @@ struct TraceField {
     TraceField(std::string k, float v) : key(std::move(k)), value(static_cast<double>(v)) {}
     TraceField(std::string k, const char* v) : key(std::move(k)), value(std::string(v)) {}
     TraceField(std::string k, std::string_view v) : key(std::move(k)), value(std::string(v)) {}
+    TraceField(std::string k, std::string v) : key(std::move(k)), value(std::move(v)) {}
+    TraceField(std::string k, const std::vector<std::string>& v) : key(std::move(k)), value(v) {}
+    TraceField(std::string k, bool v) : key(std::move(k)), value(v) {}
+    TraceField(std::string k, double v) : key(std::move(k)), value(v) {}
+    TraceField(std::string k, int64_t v) : key(std::move(k)), value(v) {}
 };
 
 struct TraceEvent {
@@ -69,6 +74,12 @@ public:
     void clear() { m_events.clear(); }
     /// Whether `log` events are recorded (on by default).
     void setRecordLogs(bool on) { m_recordLogs = on; }
+    /// Whether events are kept in memory (on by default, for tests). A long-running game turns
+    /// it off and only streams to its file, so the trace does not grow for hours.
+    void setKeepInMemory(bool on) {
+        m_keepInMemory = on;
+        if (!on) m_events.clear();
+    }
 
 private:
     Trace() = default;
@@ -76,6 +87,7 @@ private:
     std::function<double()> m_clock;
     std::FILE* m_file = nullptr;
     bool m_recordLogs = true;
+    bool m_keepInMemory = true;
 };
 
 /// Escapes a string for a JSON string literal (without the quotes).

@@ -7,6 +7,10 @@
 
 namespace zv {
 
+/// Finds asset files by name and owns the writable directory. Relative names never leave the
+/// search paths: an empty name, or one with a ".." segment or a NUL byte, matches nothing.
+/// Absolute names are the game's own paths (the writable directory, a mounted package) and are
+/// taken as they are.
 class FileUtils {
 public:
     static FileUtils& instance();
@@ -27,13 +31,22 @@ public:
     [[nodiscard]] std::optional<std::string> getString(const std::string& name) const;
 
     /// Where the game may write (store file, photos); ends with '/'. Created on demand.
+    /// Unless set, the per-user data folder: $XDG_DATA_HOME/zorvelle/ or ~/.local/share/zorvelle/.
     [[nodiscard]] std::string getWritablePath() const;
+    /// Overrides the writable directory (headless runs pass one on the command line);
+    /// an empty string returns to the per-user default.
     void setWritablePath(std::string directory);
-    /// Writes `bytes` to `fullPath` atomically (temporary file + rename); false on failure.
+    /// Writes `bytes` to `fullPath` atomically (temporary file + fsync + rename); false on
+    /// failure, in which case the old file, if any, is untouched. Reports `file-written`.
     bool writeFileAtomically(const std::string& fullPath, const std::vector<uint8_t>& bytes) const;
+
+    /// Whether `name` is a name the game may look up: relative, no "..", no NUL.
+    [[nodiscard]] static bool isSafeRelativeName(const std::string& name);
 
 private:
     FileUtils() = default;
+    [[nodiscard]] std::string writableDirectory() const;  // without creating it
+
     std::string m_assetRoot;
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;

@@ -1,5 +1,6 @@
 #pragma once
 // An RGBA8 premultiplied pixel buffer, rows top to bottom.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -22,6 +22,8 @@ public:
     /// A new autoreleased plain node (anchor (0, 0), no content size).
     static Node* create();
     ~Node() override;
+    /// Second construction step for subclasses' create(); false means the node is unusable.
+    virtual bool init() { return true; }
 
     // Geometry
     void setPosition(Vec2 position);                ///< Overwrites; design units, default (0, 0).
@@ -48,20 +50,30 @@ public:
     void setRotation3D(Vec4 degrees);
     [[nodiscard]] Vec4 getRotation3D() const;
     void setSkew(float skewXDegrees, float skewYDegrees);
+    [[nodiscard]] float getSkewX() const { return m_skewX; }
+    [[nodiscard]] float getSkewY() const { return m_skewY; }
+    /// When on, the position names the lower-left corner rather than the anchor; scaling and
+    /// rotation still happen about the anchor (layers and scenes). Default off.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    [[nodiscard]] bool isIgnoreAnchorPointForPosition() const { return m_ignoreAnchorForPosition; }
 
     // Appearance
     void setVisible(bool visible);
     [[nodiscard]] bool isVisible() const { return m_visible; }
     virtual void setOpacity(uint8_t opacity);       ///< 0..255, default 255.
     [[nodiscard]] uint8_t getOpacity() const { return m_opacity; }
-    /// Opacity multiplied by the parent's displayed opacity when cascading is on.
+    /// Opacity multiplied by the parent's displayed opacity when the parent cascades.
     [[nodiscard]] uint8_t getDisplayedOpacity() const;
+    /// When on, this node's displayed opacity multiplies into its children's. Default off.
     void setCascadeOpacityEnabled(bool on) { m_cascadeOpacity = on; }
     [[nodiscard]] bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
     virtual void setColor(Color3B color);           ///< Tint, default white.
     [[nodiscard]] Color3B getColor() const { return m_color; }
+    /// Colour multiplied by the parent's displayed colour when the parent cascades.
     [[nodiscard]] Color3B getDisplayedColor() const;
+    /// When on, this node's displayed colour multiplies into its children's. Default off.
     void setCascadeColorEnabled(bool on) { m_cascadeColor = on; }
+    [[nodiscard]] bool isCascadeColorEnabled() const { return m_cascadeColor; }
 
     // Identity
     void setTag(int tag) { m_tag = tag; }
@@ -82,7 +94,9 @@ public:
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     [[nodiscard]] Node* getParent() const { return m_parent; }
-    [[nodiscard]] const std::vector<Node*>& getChildren() const { return m_children; }
+    /// The children in drawing order (local z, then order of arrival).
+    [[nodiscard]] const std::vector<Node*>& getChildren() const { sortChildrenIfNeeded(); return m_children; }
+    [[nodiscard]] size_t getChildrenCount() const { return m_children.size(); }
     [[nodiscard]] Node* getChildByTag(int tag) const;
     [[nodiscard]] Node* getChildByName(const std::string& name) const;
     void setLocalZOrder(int z);
@@ -105,6 +119,8 @@ public:
     // Transforms
     /// Parent space from node space (2-D part; 3-D rotation is ignored here).
     [[nodiscard]] AffineTransform getNodeToParentTransform() const;
+    /// Parent space from node space including the 3-D rotation.
+    [[nodiscard]] const Mat4& getNodeToParentMatrix() const;
     /// Node space to world (design) space, including 3-D rotation of this node and its ancestors.
     [[nodiscard]] Mat4 getNodeToWorldTransform() const;
     [[nodiscard]] AffineTransform getNodeToWorldAffine() const;
@@ -134,6 +150,7 @@ public:
     /// One call after `delay` s; rescheduling a pending key replaces its delay.
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
+    /// Drops every timer of this node and its per-frame update.
     void unscheduleAllCallbacks();
     [[nodiscard]] bool isScheduled(const std::string& key) const;
     /// Calls update(dt) every frame, ordered by priority (lower first).
@@ -141,10 +158,12 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt) {}
 
-    /// Pauses / resumes this node's callbacks, actions and touch listeners.
+    /// Pauses / resumes this node's callbacks, actions and touch/key listeners. The pause is the
+    /// node's own (not its children's) and survives leaving and re-entering the scene. A node
+    /// that is not running is also held still, whatever this flag says.
     void pause();
     void resume();
-    [[nodiscard]] bool isPaused() const;
+    [[nodiscard]] bool isPaused() const { return m_paused; }
 
     // Drawing
     /// Visits the subtree: children with negative z, this node's draw, the rest (stable order).
@@ -183,8 +202,15 @@ private:
     float m_globalZ = 0.0f;
     bool m_running = false;
     bool m_paused = false;
+    bool m_ignoreAnchorForPosition = false;
+    bool m_hasRotation3D = false;
     mutable bool m_transformDirty = true;
+    mutable bool m_matrixDirty = true;
     mutable AffineTransform m_localTransform;
+    mutable Mat4 m_localMatrix;
+
+    void setManagersPaused(bool paused);
+    [[nodiscard]] bool heldStill() const { return m_paused || !m_running; }
 };
 
 /// Repeat count meaning "forever".

@@ -1,0 +1,100 @@
+#include "app/GameApp.hpp"
+
+#include <string>
+
+#include "app/BuildSettings.hpp"
+#include "app/Globals.hpp"
+#include "app/SplashScreen.hpp"
+#include "bridge/GoogleAnalytics.hpp"
+#include "bridge/demoClass.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/files/FileUtils.hpp"
+#include "engine/platform/View.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/storage/UserDefault.hpp"
+
+namespace {
+constexpr float kMusicVolume = 0.3f;
+constexpr float kEffectsVolume = 1.0f;
+
+// Every replacement gives the outgoing scene its natural height and the incoming one the stored
+// vertical scale (1.0 on every launch).
+void applySceneVerticalScale(zv::Scene* outgoing, zv::Scene* incoming) {
+    if (outgoing) outgoing->setScaleY(1.0f);
+    if (incoming) incoming->setScaleY(zv::UserDefault::instance().getFloatForKey("Scale_Ratio", 0.0f));
+}
+
+// The skeleton cache's index from the previous run is cleared: its data is gone with that process.
+void clearSkeletonCacheIndex(zv::UserDefault& store) {
+    for (int n = 1000; n <= store.getIntegerForKey("SpineResetData", 0); ++n) {
+        const std::string atlas = store.getStringForKey(std::to_string(n), "");
+        store.setBoolForKey("SpineDataFlag_" + atlas, false);
+        store.flush();
+    }
+}
+}  // namespace
+
+void GameApp::initGLContextAttrs() {
+    zv::GLContextAttrs attrs;
+    attrs.redBits = attrs.greenBits = attrs.blueBits = attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    setGLContextAttrs(attrs);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    zv::Director* director = zv::Director::getInstance();
+    if (!zv::View::current()) zv::View::install(std::make_unique<zv::View>("AndroidSampleProject"));
+
+    auto& store = zv::UserDefault::instance();
+    clearSkeletonCacheIndex(store);
+
+    store.setIntegerForKey("SpineIndex", 1);
+    store.flush();
+    store.setBoolForKey("IsAppOpenFirsTime_Spine", false);
+    store.flush();
+    store.setIntegerForKey("SpineResetData", 1000);
+    store.flush();
+
+    store.setFloatForKey("AdScaleRatio", 1.0f);
+    store.flush();
+    store.setFloatForKey("Scale_Ratio", 1.0f);
+    store.flush();
+    store.setBoolForKey("Ad_Gravity_Bottom", false);
+    store.flush();
+
+    isIphone5 = true;
+    I5_Width = 120;
+
+    zv::AudioEngine::instance().setBackgroundMusicVolume(kMusicVolume);
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+    director->setDesignResolutionSize(1024, 768, zv::ResolutionPolicy::ExactFit);
+
+    zv::FileUtils::instance().setSearchPaths({"Ombrel", "MP3"});
+
+    GoogleAnalytics::setTrackerWithTrackingId(settings::kAnalyticsTrackingId);
+    director->setSceneReplaceHook(applySceneVerticalScale);
+    director->runWithScene(SplashScreen::createScene());
+    demoClass::Hide_Small_Ad();
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    zv::Director::getInstance()->stopAnimation();
+    auto& audio = zv::AudioEngine::instance();
+    audio.pauseAllEffects();
+    audio.setEffectsVolume(0.0f);
+    audio.setBackgroundMusicVolume(0.0f);
+}
+
+void GameApp::applicationWillEnterForeground() {
+    zv::Director::getInstance()->startAnimation();
+    auto& audio = zv::AudioEngine::instance();
+    audio.resumeAllEffects();
+    if (isPlayBackgroundMusic) audio.setBackgroundMusicVolume(kMusicVolume);
+    if (isPlayVocal) audio.setEffectsVolume(kEffectsVolume);
+}

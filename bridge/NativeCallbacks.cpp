@@ -1,0 +1,117 @@
+#include "bridge/NativeCallbacks.hpp"
+
+#include <cstdlib>
+
+#include "app/BuildSettings.hpp"
+#include "app/Globals.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Trace.hpp"
+#include "engine/files/FileUtils.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/storage/UserDefault.hpp"
+
+namespace {
+void report(const char* method, std::vector<std::string> args = {}) {
+    zv::Trace::instance().emit("callback", {{"method", method}, {"args", std::move(args)}});
+}
+
+void storeFlag(const char* key, bool value) {
+    auto& store = zv::UserDefault::instance();
+    store.setBoolForKey(key, value);
+    store.flush();
+}
+
+const char* text(bool value) { return value ? "true" : "false"; }
+}  // namespace
+
+void showNativeMessageBox(const std::string& title, const std::string& message) {
+    zv::log("MessageBox: %s: %s", title.c_str(), message.c_str());
+    zv::Trace::instance().emit("messagebox", {{"title", title}, {"text", message}});
+}
+
+namespace hostcb {
+
+float parseHostNumber(const std::string& value) { return std::strtof(value.c_str(), nullptr); }
+
+void ScreenResolution(const std::string& scale, const std::string& second) {
+    report("ScreenResolution", {scale, second});
+    viewScaleXValue = parseHostNumber(scale);
+    bgScaleXValue = 1.44f;
+    zv::log("Resolution = %f, %f", static_cast<double>(viewScaleXValue), static_cast<double>(parseHostNumber(second)));
+}
+
+void getReward() {
+    report("getReward");
+    auto& store = zv::UserDefault::instance();
+    store.setBoolForKey(store.getStringForKey("TempItem", ""), true);
+    store.flush();
+}
+
+void isRewardedVideoAdDisplayFromService(bool value) {
+    report("isRewardedVideoAdDisplayFromService", {text(value)});
+    storeFlag("IsRewardedVideoDisplayFromService", value);
+}
+
+void isAdLoadFirstTimeAtLevelFromService(bool value) {
+    report("isAdLoadFirstTimeAtLevelFromService", {text(value)});
+    storeFlag("isAdLoadFirstTimeAtLevelFromService", value);
+}
+
+void isMoreAppShowFromService(bool value) {
+    report("isMoreAppShowFromService", {text(value)});
+    ::isMoreAppShowFromService = value;
+}
+
+void isshowFullAdAtLevelScreenFromService(bool value) {
+    report("isshowFullAdAtLevelScreenFromService", {text(value)});
+    ::isshowFullAdAtLevelScreenFromService = value;
+}
+
+void getMorePath(const std::string& path) {
+    report("getMorePath", {path});
+    MoreAppPath = path;
+    zv::log("MoreAppBTNImgPath : %s", path.c_str());
+    zv::log("img Path 1");
+}
+
+void PauseView() {
+    report("PauseView");
+    zv::Director::getInstance()->pause();
+}
+
+void ResumeView() {
+    report("ResumeView");
+    zv::Director::getInstance()->resume();
+}
+
+bool isSoundFIleExist(const std::string& path) {
+    report("isSoundFIleExist", {path});
+    return zv::FileUtils::instance().isFileExist(path);
+}
+
+void getMountFilePath(const std::string& directory) {
+    report("getMountFilePath", {directory});
+    zv::FileUtils::instance().setSearchPaths({directory + "/Ombrel"});
+    storeFlag("isObbLoaded", true);
+}
+
+void isAdColonyAdAvailable() {
+    report("isAdColonyAdAvailable");
+    showNativeMessageBox("AdColony ad Available", "AdColony ad Available");
+    storeFlag("isAdColonyAdAvailable", true);
+}
+
+void AdColonyVideoShown() {
+    report("AdColonyVideoShown");
+    showNativeMessageBox("AdColony Video Compelte", "AdColony Video Compelte");
+    storeFlag("isAdColonyAdAvailable", false);
+}
+
+std::string GetAccessModifier() {
+    report("GetAccessModifier");  // the key itself is never traced or logged
+    return settings::kExtractorKey;
+}
+
+void ignored(const char* method) { report(method); }
+
+}  // namespace hostcb

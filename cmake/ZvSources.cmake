@@ -1,0 +1,22 @@
+# zv_target_sources(TARGET file...): target_sources(TARGET PRIVATE file...), except that a source
+# listed before it is written is skipped with a warning while developing, so one folder in
+# progress does not stop everyone's build. Under CI a missing source is an error.
+function(zv_target_sources target)
+  set(sources)
+  foreach(source ${ARGN})
+    if(IS_ABSOLUTE ${source})
+      set(path ${source})
+    else()
+      set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    endif()
+    string(FIND "${path}" "${PROJECT_BINARY_DIR}" in_build)
+    if(EXISTS ${path} OR in_build EQUAL 0)
+      list(APPEND sources ${source})
+    elseif(DEFINED ENV{CI})
+      message(FATAL_ERROR "${target}: missing source ${source}")
+    else()
+      message(WARNING "${target}: missing source ${source}, skipped")
+    endif()
+  endforeach()
+  target_sources(${target} PRIVATE ${sources})
+endfunction()

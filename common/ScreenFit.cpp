@@ -1,0 +1,15 @@
+#include "common/ScreenFit.hpp"
+
+#include "engine/scene/Director.hpp"
+
+float screenFitX() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    return win.width >= win.height ? win.width / 1024.0f : win.width / 768.0f;
+}
+
+float screenFitY() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    return win.width > win.height ? win.height / 768.0f : win.height / 1024.0f;
+}
+
+float screenFitU() { return (screenFitX() + screenFitY()) / 2.0f; }

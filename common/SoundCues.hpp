@@ -1,0 +1,18 @@
+#pragma once
+// The shared one-shot sound cues (loop off, pitch 1, pan 0, gain 1). None looks at the music or
+// voice switches; the effects volume does that.
+
+void TapSound();           ///< "common tap.mp3"
+void TapButtonSound();     ///< "Other button.mp3"
+void TapMainPanelSound();  ///< "main panel tap.mp3"
+void PopupOpenSound();     ///< "window pop up open.mp3"
+void PopupCloseSound();    ///< "window pop up close.mp3"
+void PutSound();           ///< "common put.mp3"
+void ToolEntrySound();     ///< "tool entry.mp3"
+/// One of "tap sparkle 1.mp3" … "tap sparkle 4.mp3", uniformly (two low bits of a random number).
+void PlaySparkle();
+/// Stops every effect that is sounding, then plays one of the 13 appreciation vocals at random.
+void AppriciationVocal();
+
+/// The sparkle file for a random number (its two low bits pick it).
+const char* sparkleFileFor(unsigned random);

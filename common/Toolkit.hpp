@@ -1,0 +1,22 @@
+#pragma once
+// Small helpers of the toolkit: formatted keys, hit tests and counters in the store.
+#include <string>
+
+#include "engine/math/Vec2.hpp"
+
+namespace zv { class Node; }
+
+/// `format` with `value` in place of its one integer conversion (%d, %i, %u, %x, %X, %o, with
+/// flags, width or precision; "%%" is a percent sign), e.g. ("Level_%d_Unlocked", 40).
+/// Any other conversion is left as written and logged, so a bad format can never read memory.
+std::string getFormatedString(const std::string& format, int value);
+
+/// Whether `point` (in `area`'s space) lies in `object`'s box: its bounding box when `area` is
+/// its parent, else its unscaled content box centred on its position carried into `area`'s space.
+bool isObjectIntersect(zv::Vec2 point, const zv::Node* object, const zv::Node* area);
+
+/// The integer under `key` in the user-defaults store plus one (minus one), stored and flushed.
+void IncrementItem(const std::string& key);
+void DecrementItem(const std::string& key);
+/// The integer under `key` (0 when absent).
+int GetValueForKey(const std::string& key);

@@ -1,0 +1,62 @@
+#include "engine/platform/desktop/DesktopLoop.hpp"
+
+#include <SDL.h>
+
+#include "engine/platform/desktop/SdlWindow.hpp"
+#include "engine/scene/Director.hpp"
+
+namespace zv {
+
+namespace {
+// Further behind than this and the loop starts afresh from now.
+constexpr double kMaxLagSeconds = 0.25;
+
+double secondsNow() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+}  // namespace
+
+DesktopLoop::DesktopLoop(SdlWindow& window) : m_window(window) {
+    Director* director = Director::getInstance();
+    const Size design = director->getWinSize();
+    const int width = static_cast<int>(design.width), height = static_cast<int>(design.height);
+    m_frame = Framebuffer(width, height);
+    m_renderer.setViewProjection(Renderer::defaultProjection(design.width, design.height, width, height));
+    director->setInputHook([this] { m_window.pollEvents(); });
+    director->setDrawHook([this] { draw(); });
+}
+
+DesktopLoop::~DesktopLoop() {
+    Director* director = Director::getInstance();
+    director->setInputHook(nullptr);
+    director->setDrawHook(nullptr);
+}
+
+void DesktopLoop::draw() {
+    m_frame.clear({0, 0, 0, 255});
+    Director::getInstance()->drawScene(m_renderer);
+    m_renderer.render(m_frame);
+    m_window.present(m_frame);
+}
+
+void DesktopLoop::runFrame() { Director::getInstance()->mainLoop(Director::getInstance()->getAnimationInterval()); }
+
+uint64_t DesktopLoop::run(double maxSeconds) {
+    const double interval = Director::getInstance()->getAnimationInterval();
+    const double start = secondsNow();
+    double next = start;
+    uint64_t frames = 0;
+    while (!m_window.shouldQuit()) {
+        const double now = secondsNow();
+        if (maxSeconds > 0.0 && now - start >= maxSeconds) break;
+        if (now < next) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
+            continue;
+        }
+        runFrame();
+        ++frames;
+        next += interval;
+        if (secondsNow() - next > kMaxLagSeconds) next = secondsNow();
+    }
+    return frames;
+}
+
+}  // namespace zv

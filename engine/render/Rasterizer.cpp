@@ -1,0 +1,863 @@
+#include "engine/render/Rasterizer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/render/SpanBlend.hpp"
+#include "engine/render/Texture.hpp"
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#define ZV_AVX2 __attribute__((target("avx2")))
+#endif
+
+namespace zv::raster {
+
+namespace {
+
+// Homogeneous w below this is behind (or at) the eye and gets clipped away.
+constexpr double kNearW = 1e-3;
+// Texture coordinates are 16.16 fixed point; the filter uses 7-bit weights and truncates, so an
+// opaque texel stays opaque and the result never exceeds its alpha.
+constexpr int kFixOne = 1 << 16;
+// Perspective spans are mapped exactly every this many pixels and linearly in between.
+constexpr int kPerspectiveStep = 16;
+
+struct Vec3d {
+    double x = 0, y = 0, w = 1;
+};
+
+struct Mat3d {
+    double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+
+    [[nodiscard]] Vec3d apply(double x, double y, double w = 1) const {
+        return {m[0][0] * x + m[0][1] * y + m[0][2] * w, m[1][0] * x + m[1][1] * y + m[1][2] * w,
+                m[2][0] * x + m[2][1] * y + m[2][2] * w};
+    }
+};
+
+Mat3d operator*(const Mat3d& a, const Mat3d& b) {
+    Mat3d r;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+    return r;
+}
+
+bool invert(const Mat3d& a, Mat3d& out) {
+    const auto& m = a.m;
+    const double c00 = m[1][1] * m[2][2] - m[1][2] * m[2][1];
+    const double c01 = m[1][2] * m[2][0] - m[1][0] * m[2][2];
+    const double c02 = m[1][0] * m[2][1] - m[1][1] * m[2][0];
+    const double det = m[0][0] * c00 + m[0][1] * c01 + m[0][2] * c02;
+    if (!(std::abs(det) > 1e-300) || !std::isfinite(det)) return false;
+    const double k = 1.0 / det;
+    out.m[0][0] = c00 * k;
+    out.m[0][1] = (m[0][2] * m[2][1] - m[0][1] * m[2][2]) * k;
+    out.m[0][2] = (m[0][1] * m[1][2] - m[0][2] * m[1][1]) * k;
+    out.m[1][0] = c01 * k;
+    out.m[1][1] = (m[0][0] * m[2][2] - m[0][2] * m[2][0]) * k;
+    out.m[1][2] = (m[0][2] * m[1][0] - m[0][0] * m[1][2]) * k;
+    out.m[2][0] = c02 * k;
+    out.m[2][1] = (m[0][1] * m[2][0] - m[0][0] * m[2][1]) * k;
+    out.m[2][2] = (m[0][0] * m[1][1] - m[0][1] * m[1][0]) * k;
+    return true;
+}
+
+// Node (x, y, 0, 1) to homogeneous pixels (X, Y, W): the z column and row drop out.
+Mat3d planeToPixels(const Mat4& m) {
+    Mat3d g;
+    const int rows[3] = {0, 1, 3}, cols[3] = {0, 1, 3};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) g.m[i][j] = m.at(rows[i], cols[j]);
+    return g;
+}
+
+int32_t toFixed(double v) {
+    // Far outside any texture; keeps the conversion defined for points near the horizon.
+    v = std::clamp(v, -30000.0, 30000.0);
+    return static_cast<int32_t>(std::lround(v * kFixOne));
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {
+    int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+struct Target {
+    Px* pixels = nullptr;
+    int width = 0;
+    ClipRect clip;
+    [[nodiscard]] Px* row(int y) const { return pixels + static_cast<ptrdiff_t>(y) * width; }
+};
+
+// The texels a draw may read: [x0, x1) × [y0, y1); outside is transparent (frames) or clamped.
+struct TexView {
+    const Px* texels = nullptr;
+    int stride = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] const Px* row(int y) const { return texels + static_cast<ptrdiff_t>(y) * stride; }
+};
+
+struct Scratch {
+    std::vector<uint32_t> spanStore;
+    std::vector<int32_t> colIndex;
+    std::vector<int32_t> colWeight;
+    std::vector<int32_t> spreadWeight;
+    std::vector<int16_t> pairs;
+    std::vector<uint32_t> zeroStore;
+    Px* span() { return spanStore.data(); }
+    const Px* zeroRow() { return zeroStore.data(); }
+    void reserve(int width, int texWidth) {
+        if (spanStore.size() < static_cast<size_t>(width) + 8) spanStore.resize(static_cast<size_t>(width) + 8);
+        if (colIndex.size() < static_cast<size_t>(width) + 8) {
+            colIndex.resize(static_cast<size_t>(width) + 8);
+            colWeight.resize(static_cast<size_t>(width) + 8);
+        }
+        if (pairs.size() < (static_cast<size_t>(texWidth) + 4) * 8) pairs.resize((static_cast<size_t>(texWidth) + 4) * 8);
+        if (zeroStore.size() < static_cast<size_t>(texWidth) + 4) zeroStore.assign(static_cast<size_t>(texWidth) + 4, 0);
+    }
+};
+
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+// ---- sampling ---------------------------------------------------------------------------
+
+inline uint32_t lerpTexels(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, int wx, int wy) {
+    uint32_t out = 0;
+    for (int c = 0; c < 32; c += 8) {
+        const int32_t a = (tl >> c) & 0xff, b = (tr >> c) & 0xff, d = (bl >> c) & 0xff, e = (br >> c) & 0xff;
+        const int32_t top = a * (128 - wy) + d * wy, bot = b * (128 - wy) + e * wy;
+        const int32_t v = (top * (128 - wx) + bot * wx) >> 14;
+        out |= static_cast<uint32_t>(v) << c;
+    }
+    return out;
+}
+
+// Bilinear taps that may fall outside the frame: those read as transparent.
+void sampleBorder(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+    for (int i = 0; i < n; ++i, s += ds, t += dt) {
+        const int x = s >> 16, y = t >> 16;
+        const int wx = (s >> 9) & 127, wy = (t >> 9) & 127;
+        const bool x0in = x >= tex.x0 && x < tex.x1, x1in = x + 1 >= tex.x0 && x + 1 < tex.x1;
+        const bool y0in = y >= tex.y0 && y < tex.y1, y1in = y + 1 >= tex.y0 && y + 1 < tex.y1;
+        if (!((x0in || x1in) && (y0in || y1in))) { out[i] = 0; continue; }
+        const Px* r0 = y0in ? tex.row(y) : nullptr;
+        const Px* r1 = y1in ? tex.row(y + 1) : nullptr;
+        const uint32_t tl = r0 && x0in ? r0[x] : 0, tr = r0 && x1in ? r0[x + 1] : 0;
+        const uint32_t bl = r1 && x0in ? r1[x] : 0, br = r1 && x1in ? r1[x + 1] : 0;
+        out[i] = lerpTexels(tl, tr, bl, br, wx, wy);
+    }
+}
+
+// All four taps inside the frame for every pixel of the run.
+void sampleInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const ptrdiff_t stride = tex.stride;
+    int i = 0;
+    // Two pixels per round so the final shifts and packs are shared.
+    for (; i + 2 <= n; i += 2) {
+        const int xa = s >> 16, ya = t >> 16, wxa = (s >> 9) & 127, wya = (t >> 9) & 127;
+        s += ds; t += dt;
+        const int xb = s >> 16, yb = t >> 16, wxb = (s >> 9) & 127, wyb = (t >> 9) & 127;
+        s += ds; t += dt;
+        const Px* pa = tex.texels + ya * stride + xa;
+        const Px* pb = tex.texels + yb * stride + xb;
+        const __m128i ta = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)), zero);
+        const __m128i ba = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + stride)), zero);
+        const __m128i tb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)), zero);
+        const __m128i bb = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + stride)), zero);
+        // top * (128 - wy) + bottom * wy, as top * 128 + (bottom - top) * wy in 16 bits.
+        const __m128i va = _mm_add_epi16(_mm_slli_epi16(ta, 7), _mm_mullo_epi16(_mm_sub_epi16(ba, ta), _mm_set1_epi16(static_cast<int16_t>(wya))));
+        const __m128i vb = _mm_add_epi16(_mm_slli_epi16(tb, 7), _mm_mullo_epi16(_mm_sub_epi16(bb, tb), _mm_set1_epi16(static_cast<int16_t>(wyb))));
+        const __m128i lra = _mm_unpacklo_epi16(va, _mm_srli_si128(va, 8));
+        const __m128i lrb = _mm_unpacklo_epi16(vb, _mm_srli_si128(vb, 8));
+        __m128i ra = _mm_madd_epi16(lra, _mm_set1_epi32((wxa << 16) | (128 - wxa)));
+        __m128i rb = _mm_madd_epi16(lrb, _mm_set1_epi32((wxb << 16) | (128 - wxb)));
+        ra = _mm_srli_epi32(ra, 14);
+        rb = _mm_srli_epi32(rb, 14);
+        const __m128i packed = _mm_packs_epi32(ra, rb);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(packed, packed));
+    }
+    for (; i < n; ++i, s += ds, t += dt) {
+        const int x = s >> 16, y = t >> 16;
+        const Px* p = tex.texels + y * stride + x;
+        out[i] = lerpTexels(p[0], p[1], p[stride], p[stride + 1], (s >> 9) & 127, (t >> 9) & 127);
+    }
+#else
+    for (int i = 0; i < n; ++i, s += ds, t += dt) {
+        const int x = s >> 16, y = t >> 16;
+        const Px* p = tex.row(y) + x;
+        out[i] = lerpTexels(p[0], p[1], p[tex.stride], p[tex.stride + 1], (s >> 9) & 127, (t >> 9) & 127);
+    }
+#endif
+}
+
+// The k in [0, n) with lo ≤ s0 + k·ds < hi, as [first, last] (empty when first > last).
+void insideRange(int64_t s0, int64_t ds, int64_t lo, int64_t hi, int n, int& first, int& last) {
+    int64_t a = 0, b = n - 1;
+    if (ds == 0) {
+        if (s0 < lo || s0 >= hi) { first = 1; last = 0; return; }
+    } else if (ds > 0) {
+        a = std::max(a, -floorDiv(s0 - lo, ds));            // ceil((lo − s0) / ds)
+        b = std::min(b, -floorDiv(s0 - hi, ds) - 1);        // ceil((hi − s0) / ds) − 1
+    } else {
+        b = std::min(b, floorDiv(s0 - lo, -ds));
+        a = std::max(a, floorDiv(s0 - hi, -ds) + 1);
+    }
+    first = static_cast<int>(std::clamp<int64_t>(a, 0, n));
+    last = static_cast<int>(std::clamp<int64_t>(b, -1, n - 1));
+}
+
+// A linear run of sample positions: the fast sampler where all four taps are inside the frame,
+// the careful one at the run's ends.
+void sampleRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+    int sFirst, sLast, tFirst, tLast;
+    insideRange(s, ds, static_cast<int64_t>(tex.x0) << 16, static_cast<int64_t>(tex.x1 - 1) << 16, n, sFirst, sLast);
+    insideRange(t, dt, static_cast<int64_t>(tex.y0) << 16, static_cast<int64_t>(tex.y1 - 1) << 16, n, tFirst, tLast);
+    const int first = std::max(sFirst, tFirst), last = std::min(sLast, tLast);
+    if (first > last) {
+        sampleBorder(tex, s, t, ds, dt, n, out);
+        return;
+    }
+    if (first > 0) sampleBorder(tex, s, t, ds, dt, first, out);
+    sampleInterior(tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, out + first);
+    if (last + 1 < n) sampleBorder(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, n - last - 1, out + last + 1);
+}
+
+// ---- convex polygons ----------------------------------------------------------------------
+
+struct Poly {
+    Vec3d p[12];
+    int n = 0;
+};
+
+Poly clipNear(const Poly& in) {
+    Poly out;
+    for (int i = 0; i < in.n; ++i) {
+        const Vec3d& a = in.p[i];
+        const Vec3d& b = in.p[(i + 1) % in.n];
+        const bool ain = a.w >= kNearW, bin = b.w >= kNearW;
+        if (ain) out.p[out.n++] = a;
+        if (ain != bin) {
+            const double k = (kNearW - a.w) / (b.w - a.w);
+            out.p[out.n++] = {a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k, kNearW};
+        }
+    }
+    return out;
+}
+
+// Calls f(y, x0, x1) for every row of pixel centres inside the convex polygon (screen coords).
+template <class F>
+void forEachSpan(const double* xs, const double* ys, int n, const ClipRect& clip, F&& f) {
+    double minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < n; ++i) { minY = std::min(minY, ys[i]); maxY = std::max(maxY, ys[i]); }
+    const int y0 = std::max(clip.y0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9))));
+    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))));
+    for (int y = y0; y < y1; ++y) {
+        const double yc = y + 0.5;
+        double xl = 1e300, xr = -1e300;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            const double ya = ys[i], yb = ys[j];
+            if ((ya <= yc && yc < yb) || (yb <= yc && yc < ya)) {
+                const double x = xs[i] + (yc - ya) * (xs[j] - xs[i]) / (yb - ya);
+                xl = std::min(xl, x);
+                xr = std::max(xr, x);
+            }
+        }
+        if (xl > xr) continue;
+        const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(std::max(xl - 0.5, -1e9))));
+        const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(xr - 0.5, 1e9))));
+        if (x0 < x1) f(y, x0, x1);
+    }
+}
+
+// ---- picture quads --------------------------------------------------------------------------
+
+struct QuadSetup {
+    TexView tex;
+    Mat3d pixelToTexel;  // pixel coordinates (not centres) to texel coordinates
+    Mat3d texelToPixel;
+    bool affine = true;
+};
+
+bool isQuadPattern(const DrawCommand& cmd) {
+    static constexpr uint16_t kPattern[6] = {0, 1, 2, 2, 1, 3};
+    if (cmd.vertices.size() != 4 || cmd.indices.size() != 6) return false;
+    if (!std::equal(cmd.indices.begin(), cmd.indices.end(), kPattern)) return false;
+    const Color4B c = cmd.vertices[0].color;
+    for (const Vertex& v : cmd.vertices)
+        if (!(v.color == c)) return false;
+    return true;
+}
+
+bool setupQuad(const DrawCommand& cmd, const Mat4& m, QuadSetup& q) {
+    const Texture& texture = *cmd.texture;
+    const double tw = texture.width(), th = texture.height();
+    const Vertex* v = cmd.vertices.data();
+    double px[4], py[4], tu[4], tv[4];
+    for (int i = 0; i < 4; ++i) { px[i] = v[i].x; py[i] = v[i].y; tu[i] = v[i].u * tw; tv[i] = v[i].v * th; }
+    // The fourth corner must complete the parallelogram in both position and texture space.
+    const double ex = px[1] + px[2] - px[0] - px[3], ey = py[1] + py[2] - py[0] - py[3];
+    const double eu = tu[1] + tu[2] - tu[0] - tu[3], ev = tv[1] + tv[2] - tv[0] - tv[3];
+    const double sizeP = std::abs(px[1] - px[0]) + std::abs(py[2] - py[0]) + std::abs(px[2] - px[0]) + std::abs(py[1] - py[0]);
+    if (std::abs(ex) + std::abs(ey) > 1e-4 * (1 + sizeP) || std::abs(eu) + std::abs(ev) > 1e-3) return false;
+    // Node → texel affine from the first three corners.
+    const double a1x = px[1] - px[0], a1y = py[1] - py[0], a2x = px[2] - px[0], a2y = py[2] - py[0];
+    const double det = a1x * a2y - a1y * a2x;
+    if (std::abs(det) < 1e-12) return false;
+    const double b1u = tu[1] - tu[0], b1v = tv[1] - tv[0], b2u = tu[2] - tu[0], b2v = tv[2] - tv[0];
+    Mat3d nodeToTexel;
+    nodeToTexel.m[0][0] = (b1u * a2y - b2u * a1y) / det;
+    nodeToTexel.m[0][1] = (b2u * a1x - b1u * a2x) / det;
+    nodeToTexel.m[1][0] = (b1v * a2y - b2v * a1y) / det;
+    nodeToTexel.m[1][1] = (b2v * a1x - b1v * a2x) / det;
+    nodeToTexel.m[0][2] = tu[0] - nodeToTexel.m[0][0] * px[0] - nodeToTexel.m[0][1] * py[0];
+    nodeToTexel.m[1][2] = tv[0] - nodeToTexel.m[1][0] * px[0] - nodeToTexel.m[1][1] * py[0];
+    Mat3d texelToNode;
+    if (!invert(nodeToTexel, texelToNode)) return false;
+    q.texelToPixel = planeToPixels(m) * texelToNode;
+    if (!invert(q.texelToPixel, q.pixelToTexel)) return false;
+    q.affine = m.at(3, 0) == 0.0f && m.at(3, 1) == 0.0f && m.at(3, 3) > 0.0f;
+
+    const double u0 = *std::min_element(tu, tu + 4), u1 = *std::max_element(tu, tu + 4);
+    const double v0 = *std::min_element(tv, tv + 4), v1 = *std::max_element(tv, tv + 4);
+    q.tex.texels = reinterpret_cast<const Px*>(texture.pixels());
+    q.tex.stride = texture.width();
+    q.tex.x0 = std::clamp(static_cast<int>(std::lround(u0)), 0, texture.width());
+    q.tex.x1 = std::clamp(static_cast<int>(std::lround(u1)), 0, texture.width());
+    q.tex.y0 = std::clamp(static_cast<int>(std::lround(v0)), 0, texture.height());
+    q.tex.y1 = std::clamp(static_cast<int>(std::lround(v1)), 0, texture.height());
+    return q.tex.x1 > q.tex.x0 && q.tex.y1 > q.tex.y0;
+}
+
+// Sample position (texel coordinates minus half a texel) of pixel (x, y) as s = a·x + b·y + c.
+struct Linear {
+    double a = 0, b = 0, c = 0;
+    [[nodiscard]] double at(double x, double y) const { return a * x + b * y + c; }
+};
+
+void affineSampleMaps(const QuadSetup& q, Linear& s, Linear& t) {
+    const auto& h = q.pixelToTexel.m;
+    const double w = h[2][2];
+    s = {h[0][0] / w, h[0][1] / w, (h[0][0] * 0.5 + h[0][1] * 0.5 + h[0][2]) / w - 0.5};
+    t = {h[1][0] / w, h[1][1] / w, (h[1][0] * 0.5 + h[1][1] * 0.5 + h[1][2]) / w - 0.5};
+}
+
+// Integer translation at scale 1: texels are copied (or blended) straight across.
+void drawDirect(const QuadSetup& q, int ox, int oy, const Target& target, const SpanBlender& blender,
+                bool opaqueCopy) {
+    const int x0 = std::max(target.clip.x0, q.tex.x0 - ox), x1 = std::min(target.clip.x1, q.tex.x1 - ox);
+    const int y0 = std::max(target.clip.y0, q.tex.y0 - oy), y1 = std::min(target.clip.y1, q.tex.y1 - oy);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int y = y0; y < y1; ++y) {
+        const Px* src = q.tex.row(y + oy) + x0 + ox;
+        Px* dst = target.row(y) + x0;
+        if (opaqueCopy) std::memcpy(dst, src, static_cast<size_t>(x1 - x0) * 4);
+        else blendSpan(dst, src, x1 - x0, blender);
+    }
+}
+
+#ifdef __SSE2__
+// The vertical pass for the wide kernels: plain V[i] (four 16-bit channels per texel) for texel
+// columns [i0, i1], zero outside the frame; the horizontal pass interleaves in registers.
+ZV_AVX2 void verticalRowAvx2(const TexView& tex, const Px* top, const Px* bot, int wy, int i0, int i1, int16_t* out) {
+    auto scalar = [&](int i) {
+        int16_t* o = out + static_cast<ptrdiff_t>(i - i0) * 4;
+        const bool in = i >= tex.x0 && i < tex.x1;
+        for (int c = 0; c < 4; ++c)
+            o[c] = in ? static_cast<int16_t>(((top[i] >> (8 * c)) & 0xff) * (128 - wy) + ((bot[i] >> (8 * c)) & 0xff) * wy) : 0;
+    };
+    int i = i0;
+    for (; i <= i1 && i < tex.x0; ++i) scalar(i);
+    const __m256i w = _mm256_set1_epi16(static_cast<int16_t>(wy));
+    for (; i + 3 <= i1 && i + 3 < tex.x1; i += 4) {
+        const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + i)));
+        const __m256i v = _mm256_add_epi16(_mm256_slli_epi16(t, 7), _mm256_mullo_epi16(_mm256_sub_epi16(b, t), w));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<ptrdiff_t>(i - i0) * 4), v);
+    }
+    for (; i <= i1; ++i) scalar(i);
+}
+
+// Weights of four columns as horizontalPassAvx2 reads them: columns (k, k+2) then (k+1, k+3),
+// each broadcast over its 128-bit lane.
+void spreadWeights(const int32_t* weight, int n, int32_t* out) {
+    for (int k = 0; k + 4 <= n; k += 4) {
+        int32_t* o = out + static_cast<ptrdiff_t>(k) * 4;
+        const int order[4] = {k, k + 2, k + 1, k + 3};
+        for (int q = 0; q < 4; ++q)
+            for (int r = 0; r < 4; ++r) o[q * 4 + r] = weight[order[q]];
+    }
+}
+
+// horizontalPass four pixels at a time.
+// `row` holds plain V[i] from verticalRowAvx2.
+ZV_AVX2 int horizontalPassAvx2(const int16_t* row, const int32_t* col, const int32_t* spread, int n, Px* out) {
+    int k = 0;
+    // (V_i, V_i+1) as loaded, to per-channel pairs (r_i, r_i+1, g_i, g_i+1, ...).
+    const __m256i interleave = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+                                                0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    auto pair = [&](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + static_cast<ptrdiff_t>(col[j]) * 4)); };
+    for (; k + 4 <= n; k += 4) {
+        const __m256i p02 = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(pair(k)), pair(k + 2), 1), interleave);
+        const __m256i p13 = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(pair(k + 1)), pair(k + 3), 1), interleave);
+        const __m256i* w = reinterpret_cast<const __m256i*>(spread + static_cast<ptrdiff_t>(k) * 4);
+        const __m256i r02 = _mm256_srli_epi32(_mm256_madd_epi16(p02, _mm256_loadu_si256(w)), 14);
+        const __m256i r13 = _mm256_srli_epi32(_mm256_madd_epi16(p13, _mm256_loadu_si256(w + 1)), 14);
+        const __m256i words = _mm256_packs_epi32(r02, r13);  // lanes: (0, 1) | (2, 3)
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const __m256i ordered = _mm256_permute4x64_epi64(bytes, 0x08);  // qwords 0 and 2 to the bottom
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm256_castsi256_si128(ordered));
+    }
+    return k;
+}
+
+bool useWideKernels() { return wideKernels(); }
+#endif
+
+// Vertical pass of the separable filter: for texel columns [i0, i1] writes the pair
+// (V[i], V[i+1]) per channel, V = top·(128 − wy) + bottom·wy, zero outside the frame.
+void verticalPairs(const TexView& tex, const Px* top, const Px* bot, int wy, int i0, int i1, int16_t* out) {
+    auto value = [&](int i, int c) -> int16_t {
+        if (i < tex.x0 || i >= tex.x1) return 0;
+        const int a = (top[i] >> (8 * c)) & 0xff, b = (bot[i] >> (8 * c)) & 0xff;
+        return static_cast<int16_t>(a * (128 - wy) + b * wy);
+    };
+    int i = i0;
+    auto scalarPair = [&](int k) {
+        int16_t* o = out + static_cast<ptrdiff_t>(k - i0) * 8;
+        for (int c = 0; c < 4; ++c) { o[2 * c] = value(k, c); o[2 * c + 1] = value(k + 1, c); }
+    };
+    for (; i <= i1 && (i < tex.x0 || i + 1 >= tex.x1); ++i) scalarPair(i);
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(wy));
+    const int last = std::min(i1, tex.x1 - 2);
+    for (; i <= last; ++i) {
+        const __m128i t = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top + i)), zero);
+        const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bot + i)), zero);
+        const __m128i v = _mm_add_epi16(_mm_slli_epi16(t, 7), _mm_mullo_epi16(_mm_sub_epi16(b, t), w));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<ptrdiff_t>(i - i0) * 8),
+                         _mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)));
+    }
+#endif
+    for (; i <= i1; ++i) scalarPair(i);
+}
+
+
+// Horizontal pass: out[k] = pair[col[k]] weighted (128 − w, w), 14 fractional bits dropped.
+void horizontalPass(const int16_t* pairs, const int32_t* col, const int32_t* weight, int n, Px* out) {
+#ifdef __SSE2__
+    int k = 0;
+    for (; k + 2 <= n; k += 2) {
+        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + static_cast<ptrdiff_t>(col[k]) * 8));
+        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + static_cast<ptrdiff_t>(col[k + 1]) * 8));
+        __m128i ra = _mm_madd_epi16(pa, _mm_set1_epi32(weight[k]));
+        __m128i rb = _mm_madd_epi16(pb, _mm_set1_epi32(weight[k + 1]));
+        ra = _mm_srli_epi32(ra, 14);
+        rb = _mm_srli_epi32(rb, 14);
+        const __m128i packed = _mm_packs_epi32(ra, rb);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(packed, packed));
+    }
+    for (; k < n; ++k) {
+#else
+    for (int k = 0; k < n; ++k) {
+#endif
+        const int16_t* p = pairs + static_cast<ptrdiff_t>(col[k]) * 8;
+        const int32_t w1 = weight[k] >> 16, w0 = weight[k] & 0xffff;
+        uint32_t px = 0;
+        for (int c = 0; c < 4; ++c)
+            px |= static_cast<uint32_t>((p[2 * c] * w0 + p[2 * c + 1] * w1) >> 14) << (8 * c);
+        out[k] = px;
+    }
+}
+
+// A row with no vertical filtering (the sample row falls exactly on texel centres): the
+// horizontal taps straight from the texture; `col` is relative to `iMin`.
+void horizontalFromRow(const TexView& tex, const Px* row, const int32_t* col, int iMin, const int32_t* weight, int n,
+                       Px* out) {
+    auto scalar = [&](int k) {
+        const int i = col[k] + iMin;
+        const uint32_t a = i >= tex.x0 && i < tex.x1 ? row[i] : 0, b = i + 1 >= tex.x0 && i + 1 < tex.x1 ? row[i + 1] : 0;
+        const int32_t w1 = weight[k] >> 16, w0 = weight[k] & 0xffff;
+        uint32_t px = 0;
+        for (int c = 0; c < 32; c += 8)
+            px |= static_cast<uint32_t>(((((a >> c) & 0xff) * w0 + ((b >> c) & 0xff) * w1) >> 7)) << c;
+        out[k] = px;
+    };
+    int k = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const int lo = tex.x0, hi = tex.x1 - 2;  // i with both taps inside
+    auto taps = [&](int j) {
+        const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + col[j] + iMin)), zero);
+        return _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), _mm_set1_epi32(weight[j])), 7);
+    };
+    for (; k + 2 <= n; k += 2) {
+        const int ia = col[k] + iMin, ib = col[k + 1] + iMin;
+        if (ia < lo || ia > hi || ib < lo || ib > hi) {
+            scalar(k);
+            scalar(k + 1);
+            continue;
+        }
+        const __m128i packed = _mm_packs_epi32(taps(k), taps(k + 1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(packed, packed));
+    }
+#endif
+    for (; k < n; ++k) scalar(k);
+}
+
+// Scaled (or flipped) but not rotated: the filter splits into a vertical pass over the texels
+// a row needs and a horizontal pass with per-column taps computed once per draw.
+void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const double* xs, const double* ys,
+                     int n, const Target& target, const SpanBlender& blender) {
+    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, xs[i]); maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]); maxY = std::max(maxY, ys[i]);
+    }
+    const int x0 = std::max(target.clip.x0, static_cast<int>(std::ceil(std::max(minX - 0.5, -1e9))));
+    const int x1 = std::min(target.clip.x1, static_cast<int>(std::ceil(std::min(maxX - 0.5, 1e9))));
+    const int y0 = std::max(target.clip.y0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9))));
+    const int y1 = std::min(target.clip.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))));
+    if (x0 >= x1 || y0 >= y1) return;
+    const int width = x1 - x0;
+    Scratch& sc = scratch();
+    sc.reserve(width, q.tex.stride);
+    const TexView& tex = q.tex;
+    // Per column: the pair index (relative to the leftmost needed texel) and packed weights.
+    int iMin = tex.x1, iMax = tex.x0 - 1;
+    for (int k = 0; k < width; ++k) {
+        // Each column exactly, rather than stepped, since the table is built once per draw.
+        const int32_t sv = toFixed(s.at(x0 + k, 0));
+        int i = sv >> 16, w = (sv >> 9) & 127;
+        if (i < tex.x0 - 1) { i = tex.x0 - 1; w = 0; }
+        if (i > tex.x1 - 1) { i = tex.x1 - 1; w = 128; }
+        sc.colIndex[static_cast<size_t>(k)] = i;
+        sc.colWeight[static_cast<size_t>(k)] = (w << 16) | (128 - w);
+        iMin = std::min(iMin, i);
+        iMax = std::max(iMax, i);
+    }
+    for (int k = 0; k < width; ++k) sc.colIndex[static_cast<size_t>(k)] -= iMin;
+    const int32_t* spread = nullptr;
+#ifdef __SSE2__
+    if (useWideKernels()) {
+        sc.spreadWeight.resize(static_cast<size_t>(width) * 4 + 16);
+        spreadWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
+        spread = sc.spreadWeight.data();
+    }
+#endif
+    Px* span = sc.span();
+    const Px* zero = sc.zeroRow() + 1;  // readable from x0 - 1 to x1
+    for (int y = y0; y < y1; ++y) {
+        const int32_t tv = toFixed(t.at(0, y));
+        const int j = tv >> 16, wy = (tv >> 9) & 127;
+        const bool topIn = j >= tex.y0 && j < tex.y1, botIn = j + 1 >= tex.y0 && j + 1 < tex.y1;
+        if (!topIn && !botIn) continue;
+        if (wy == 0) {
+            if (!topIn) continue;
+            horizontalFromRow(tex, tex.row(j), sc.colIndex.data(), iMin, sc.colWeight.data(), width, span);
+        } else {
+            const Px* top = topIn ? tex.row(j) : zero;
+            const Px* bot = botIn ? tex.row(j + 1) : zero;
+#ifdef __SSE2__
+            if (spread) {
+                verticalRowAvx2(tex, top, bot, wy, iMin, iMax + 1, sc.pairs.data());
+                const int done = horizontalPassAvx2(sc.pairs.data(), sc.colIndex.data(), spread, width, span);
+                for (int k = done; k < width; ++k) {
+                    const int16_t* v = sc.pairs.data() + static_cast<ptrdiff_t>(sc.colIndex[static_cast<size_t>(k)]) * 4;
+                    const int32_t w = sc.colWeight[static_cast<size_t>(k)], w1 = w >> 16, w0 = w & 0xffff;
+                    uint32_t px = 0;
+                    for (int c = 0; c < 4; ++c) px |= static_cast<uint32_t>((v[c] * w0 + v[c + 4] * w1) >> 14) << (8 * c);
+                    span[k] = px;
+                }
+            } else
+#endif
+            {
+                verticalPairs(tex, top, bot, wy, iMin, iMax, sc.pairs.data());
+                horizontalPass(sc.pairs.data(), sc.colIndex.data(), sc.colWeight.data(), width, span);
+            }
+        }
+        blendSpan(target.row(y) + x0, span, width, blender);
+    }
+}
+
+void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const SpanBlender& blender) {
+    QuadSetup q;
+    if (!setupQuad(cmd, m, q)) return;
+    // The covered area: the frame grown by half a texel, where the filter still reaches it.
+    Poly poly;
+    const double ex0 = q.tex.x0 - 0.5, ex1 = q.tex.x1 + 0.5, ey0 = q.tex.y0 - 0.5, ey1 = q.tex.y1 + 0.5;
+    poly.p[0] = q.texelToPixel.apply(ex0, ey0);
+    poly.p[1] = q.texelToPixel.apply(ex1, ey0);
+    poly.p[2] = q.texelToPixel.apply(ex1, ey1);
+    poly.p[3] = q.texelToPixel.apply(ex0, ey1);
+    poly.n = 4;
+    poly = clipNear(poly);
+    if (poly.n < 3) return;
+    double xs[12], ys[12];
+    for (int i = 0; i < poly.n; ++i) { xs[i] = poly.p[i].x / poly.p[i].w; ys[i] = poly.p[i].y / poly.p[i].w; }
+
+    Scratch& sc = scratch();
+    sc.reserve(target.clip.x1 - target.clip.x0, q.tex.stride);
+    Px* span = sc.span();
+
+    if (q.affine) {
+        Linear s, t;
+        affineSampleMaps(q, s, t);
+        const int32_t sa = toFixed(s.a), sb = toFixed(s.b), ta = toFixed(t.a), tb = toFixed(t.b);
+        const int32_t sc0 = toFixed(s.c), tc0 = toFixed(t.c);
+        if (sa == kFixOne && sb == 0 && ta == 0 && tb == kFixOne && ((sc0 >> 9) & 127) == 0 && ((tc0 >> 9) & 127) == 0) {
+            const bool opaqueCopy = cmd.texture->isOpaque() && blender.kind == BlendKind::Over && !blender.modulated();
+            drawDirect(q, sc0 >> 16, tc0 >> 16, target, blender, opaqueCopy);
+            return;
+        }
+        if (sb == 0 && ta == 0) {
+            drawAxisAligned(q, s, t, xs, ys, poly.n, target, blender);
+            return;
+        }
+        forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
+            sampleRun(q.tex, toFixed(s.at(x0, y)), toFixed(t.at(x0, y)), sa, ta, x1 - x0, span);
+            blendSpan(target.row(y) + x0, span, x1 - x0, blender);
+        });
+        return;
+    }
+    const auto& h = q.pixelToTexel.m;
+    forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
+        const double yc = y + 0.5;
+        auto at = [&](int x, int32_t& s, int32_t& t) {
+            const double xc = x + 0.5;
+            const double w = h[2][0] * xc + h[2][1] * yc + h[2][2];
+            if (!(std::abs(w) > 1e-12)) { s = t = -(1 << 30); return; }
+            s = toFixed((h[0][0] * xc + h[0][1] * yc + h[0][2]) / w - 0.5);
+            t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
+        };
+        int32_t s, t;
+        at(x0, s, t);
+        for (int x = x0; x < x1;) {
+            const int n = std::min(kPerspectiveStep, x1 - x);
+            int32_t s1 = s, t1 = t;
+            if (n > 1) at(x + n - 1, s1, t1);
+            const int32_t ds = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(s1) - s) / (n - 1)) : 0;
+            const int32_t dt = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(t1) - t) / (n - 1)) : 0;
+            sampleRun(q.tex, s, t, ds, dt, n, span + (x - x0));
+            x += n;
+            if (x < x1) at(x, s, t);
+        }
+        blendSpan(target.row(y) + x0, span, x1 - x0, blender);
+    });
+}
+
+// ---- triangle lists -------------------------------------------------------------------------
+
+// A clipped vertex: homogeneous pixel position and attributes (texel coords, premultiplied colour).
+struct RVert {
+    double x, y, w;
+    double attr[6];  // u, v, r, g, b, a
+};
+
+struct Plane {
+    double a = 0, b = 0, c = 0;  // value = a·x + b·y + c at screen point (x, y)
+};
+
+Plane planeThrough(const double sx[3], const double sy[3], const double val[3]) {
+    const double x1 = sx[1] - sx[0], y1 = sy[1] - sy[0], x2 = sx[2] - sx[0], y2 = sy[2] - sy[0];
+    const double det = x1 * y2 - x2 * y1;
+    const double v1 = val[1] - val[0], v2 = val[2] - val[0];
+    Plane p;
+    p.a = (v1 * y2 - v2 * y1) / det;
+    p.b = (v2 * x1 - v1 * x2) / det;
+    p.c = val[0] - p.a * sx[0] - p.b * sy[0];
+    return p;
+}
+
+uint32_t sampleClamped(const Texture& tex, double u, double v) {
+    const int32_t s = toFixed(u - 0.5), t = toFixed(v - 0.5);
+    const int w = tex.width(), h = tex.height();
+    const int x = s >> 16, y = t >> 16;
+    const int xa = std::clamp(x, 0, w - 1), xb = std::clamp(x + 1, 0, w - 1);
+    const int ya = std::clamp(y, 0, h - 1), yb = std::clamp(y + 1, 0, h - 1);
+    const Px* p = reinterpret_cast<const Px*>(tex.pixels());
+    return lerpTexels(p[ya * w + xa], p[ya * w + xb], p[yb * w + xa], p[yb * w + xb], (s >> 9) & 127, (t >> 9) & 127);
+}
+
+uint32_t modulateBy(uint32_t s, const double c[4]) {
+    uint32_t out = 0;
+    for (int k = 0; k < 4; ++k) {
+        const uint32_t m = static_cast<uint32_t>(std::clamp(c[k] + 0.5, 0.0, 255.0));
+        out |= mul255((s >> (8 * k)) & 0xff, m) << (8 * k);
+    }
+    // A colour above its alpha would break premultiplication.
+    const uint32_t a = out >> 24;
+    for (int k = 0; k < 3; ++k)
+        if (((out >> (8 * k)) & 0xff) > a) out = (out & ~(0xffu << (8 * k))) | (a << (8 * k));
+    return out;
+}
+
+void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, uint32_t flatColor,
+                  const Target& target, const SpanBlender& blender) {
+    double sx[3], sy[3];
+    for (int i = 0; i < 3; ++i) { sx[i] = v[i].x / v[i].w; sy[i] = v[i].y / v[i].w; }
+    // Snap to 1/256 pixel so shared edges are decided identically for both neighbours.
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!(std::abs(sx[i]) < 4e6 && std::abs(sy[i]) < 4e6)) return;
+        X[i] = std::llround(sx[i] * 256);
+        Y[i] = std::llround(sy[i] * 256);
+    }
+    int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
+    if (area == 0) return;
+    int order[3] = {0, 1, 2};
+    if (area < 0) std::swap(order[1], order[2]);
+    struct Edge { int64_t px, py, dx, dy; int64_t bias; };
+    Edge edges[3];
+    for (int e = 0; e < 3; ++e) {
+        const int a = order[e], b = order[(e + 1) % 3];
+        Edge& ed = edges[e];
+        ed.px = X[a]; ed.py = Y[a]; ed.dx = X[b] - X[a]; ed.dy = Y[b] - Y[a];
+        const bool topLeft = (ed.dy == 0 && ed.dx > 0) || ed.dy < 0;
+        ed.bias = topLeft ? 0 : 1;
+    }
+    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    const int y0 = static_cast<int>(std::max<int64_t>(target.clip.y0, floorDiv(minY, 256) - 1));
+    const int y1 = static_cast<int>(std::min<int64_t>(target.clip.y1, floorDiv(maxY, 256) + 2));
+    const int bx0 = static_cast<int>(std::max<int64_t>(target.clip.x0, floorDiv(minX, 256) - 1));
+    const int bx1 = static_cast<int>(std::min<int64_t>(target.clip.x1, floorDiv(maxX, 256) + 2));
+    if (y0 >= y1 || bx0 >= bx1) return;
+
+    // Attributes over 1/w for perspective-correct interpolation.
+    Plane iw, attr[6];
+    {
+        double vals[3];
+        for (int i = 0; i < 3; ++i) vals[i] = 1.0 / v[i].w;
+        iw = planeThrough(sx, sy, vals);
+        for (int k = 0; k < 6; ++k) {
+            for (int i = 0; i < 3; ++i) vals[i] = v[i].attr[k] / v[i].w;
+            attr[k] = planeThrough(sx, sy, vals);
+        }
+    }
+    Scratch& sc = scratch();
+    sc.reserve(target.clip.x1 - target.clip.x0, 0);
+    Px* span = sc.span();
+    for (int y = y0; y < y1; ++y) {
+        const int64_t py = static_cast<int64_t>(y) * 256 + 128;
+        int64_t lo = bx0, hi = bx1 - 1;
+        for (const Edge& e : edges) {
+            // E(x) = dx·(py − y0) − dy·(px − x0) ≥ bias with px = 256·x + 128.
+            const int64_t c = e.dx * (py - e.py) - e.dy * (128 - e.px);
+            const int64_t a = -e.dy * 256;
+            if (a == 0) {
+                if (c < e.bias) { lo = 1; hi = 0; }
+            } else if (a > 0) {
+                lo = std::max(lo, -floorDiv(c - e.bias, a));
+            } else {
+                hi = std::min(hi, floorDiv(c - e.bias, -a));
+            }
+        }
+        if (lo > hi) continue;
+        const int x0 = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
+        if (texture == nullptr && !perVertexColor) {
+            fillSpan(target.row(y) + x0, flatColor, n, blender);
+            continue;
+        }
+        const double yc = y + 0.5;
+        for (int k = 0; k < n; ++k) {
+            const double xc = x0 + k + 0.5;
+            const double wInv = iw.a * xc + iw.b * yc + iw.c;
+            const double w = wInv != 0.0 ? 1.0 / wInv : 0.0;
+            uint32_t px = flatColor;
+            if (texture) px = sampleClamped(*texture, (attr[0].a * xc + attr[0].b * yc + attr[0].c) * w,
+                                            (attr[1].a * xc + attr[1].b * yc + attr[1].c) * w);
+            if (perVertexColor) {
+                double c[4];
+                for (int ch = 0; ch < 4; ++ch) c[ch] = (attr[2 + ch].a * xc + attr[2 + ch].b * yc + attr[2 + ch].c) * w;
+                px = texture ? modulateBy(px, c) : modulateBy(0xffffffffu, c);
+            }
+            span[k] = px;
+        }
+        blendSpan(target.row(y) + x0, span, n, blender);
+    }
+}
+
+void drawTriangles(const DrawCommand& cmd, const Mat4& m, const Target& target, const SpanBlender& blender,
+                   bool perVertexColor) {
+    const Mat3d g = planeToPixels(m);
+    const double tw = cmd.texture ? cmd.texture->width() : 0, th = cmd.texture ? cmd.texture->height() : 0;
+    auto makeVert = [&](const Vertex& src) {
+        RVert r;
+        const Vec3d p = g.apply(src.x, src.y);
+        r.x = p.x; r.y = p.y; r.w = p.w;
+        r.attr[0] = src.u * tw; r.attr[1] = src.v * th;
+        const uint32_t c = premultiplied(src.color);
+        for (int k = 0; k < 4; ++k) r.attr[2 + k] = (c >> (8 * k)) & 0xff;
+        return r;
+    };
+    const uint32_t flat = cmd.vertices.empty() ? 0 : premultiplied(cmd.vertices[0].color);
+    // Without per-vertex colours the flat colour goes through the blender (textured) or is the source.
+    const uint32_t fill = cmd.texture ? 0xffffffffu : flat;
+    const size_t count = cmd.indices.size() / 3 * 3;
+    for (size_t i = 0; i < count; i += 3) {
+        const uint16_t ia = cmd.indices[i], ib = cmd.indices[i + 1], ic = cmd.indices[i + 2];
+        if (ia >= cmd.vertices.size() || ib >= cmd.vertices.size() || ic >= cmd.vertices.size()) continue;
+        RVert in[3] = {makeVert(cmd.vertices[ia]), makeVert(cmd.vertices[ib]), makeVert(cmd.vertices[ic])};
+        if (in[0].w >= kNearW && in[1].w >= kNearW && in[2].w >= kNearW) {
+            drawTriangle(in, cmd.texture, perVertexColor, fill, target, blender);
+            continue;
+        }
+        // Clip against the near plane, then fan.
+        RVert out[6];
+        int n = 0;
+        for (int e = 0; e < 3; ++e) {
+            const RVert& a = in[e];
+            const RVert& b = in[(e + 1) % 3];
+            const bool ain = a.w >= kNearW, bin = b.w >= kNearW;
+            if (ain) out[n++] = a;
+            if (ain != bin) {
+                const double k = (kNearW - a.w) / (b.w - a.w);
+                RVert r;
+                r.x = a.x + (b.x - a.x) * k; r.y = a.y + (b.y - a.y) * k; r.w = kNearW;
+                for (int q = 0; q < 6; ++q) r.attr[q] = a.attr[q] + (b.attr[q] - a.attr[q]) * k;
+                out[n++] = r;
+            }
+        }
+        for (int k = 1; k + 1 < n; ++k) {
+            const RVert tri[3] = {out[0], out[k], out[k + 1]};
+            drawTriangle(tri, cmd.texture, perVertexColor, fill, target, blender);
+        }
+    }
+}
+
+}  // namespace
+
+void drawCommand(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip) {
+    clip.x0 = std::max(clip.x0, 0);
+    clip.y0 = std::max(clip.y0, 0);
+    clip.x1 = std::min(clip.x1, fb.width);
+    clip.y1 = std::min(clip.y1, fb.height);
+    if (clip.empty() || cmd.vertices.empty()) return;
+    if (cmd.texture && (cmd.texture->width() <= 0 || cmd.texture->height() <= 0)) return;
+    const Mat4 m = worldToPixels * cmd.transform;
+    Target target{reinterpret_cast<Px*>(fb.pixels.data()), fb.width, clip};
+    if (cmd.texture && isQuadPattern(cmd)) {
+        const uint32_t mod = premultiplied(cmd.vertices[0].color);
+        if (mod == 0 && cmd.blend == BlendFunc::normal()) return;
+        drawQuad(cmd, m, target, SpanBlender::make(cmd.blend, mod));
+        return;
+    }
+    bool uniform = true;
+    for (const Vertex& v : cmd.vertices)
+        if (!(v.color == cmd.vertices[0].color)) { uniform = false; break; }
+    const uint32_t mod = uniform && cmd.texture ? premultiplied(cmd.vertices[0].color) : 0xffffffffu;
+    drawTriangles(cmd, m, target, SpanBlender::make(cmd.blend, mod), !uniform);
+}
+
+}  // namespace zv::raster

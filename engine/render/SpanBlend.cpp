@@ -1,0 +1,268 @@
+#include "engine/render/SpanBlend.hpp"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
+
+namespace zv::raster {
+
+namespace {
+
+uint32_t channel(uint32_t p, int c) { return (p >> (8 * c)) & 0xff; }
+
+uint32_t modulatePixel(uint32_t s, uint32_t m) {
+    return packPixel(mul255(channel(s, 0), channel(m, 0)), mul255(channel(s, 1), channel(m, 1)),
+                     mul255(channel(s, 2), channel(m, 2)), mul255(channel(s, 3), channel(m, 3)));
+}
+
+uint32_t overPixel(uint32_t s, uint32_t d) {
+    const uint32_t ia = 255 - (s >> 24);
+    if (ia == 0) return s;
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) out |= std::min(255u, channel(s, c) + mul255(channel(d, c), ia)) << (8 * c);
+    return out;
+}
+
+uint32_t addPixel(uint32_t s, uint32_t d) {
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) out |= std::min(255u, channel(s, c) + channel(d, c)) << (8 * c);
+    return out;
+}
+
+uint32_t factor(uint32_t f, uint32_t s, uint32_t d, int c) {
+    switch (f) {
+        case kBlendZero: return 0;
+        case kBlendOne: return 255;
+        case kBlendSrcColor: return channel(s, c);
+        case kBlendOneMinusSrcColor: return 255 - channel(s, c);
+        case kBlendSrcAlpha: return s >> 24;
+        case kBlendOneMinusSrcAlpha: return 255 - (s >> 24);
+        case kBlendDstAlpha: return d >> 24;
+        case kBlendOneMinusDstAlpha: return 255 - (d >> 24);
+        case kBlendDstColor: return channel(d, c);
+        case kBlendOneMinusDstColor: return 255 - channel(d, c);
+        default: return 255;
+    }
+}
+
+uint32_t genericPixel(BlendFunc f, uint32_t s, uint32_t d) {
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const uint32_t v = mul255(channel(s, c), factor(f.src, s, d, c)) + mul255(channel(d, c), factor(f.dst, s, d, c));
+        out |= std::min(255u, v) << (8 * c);
+    }
+    return out;
+}
+
+#ifdef __SSE2__
+// round(x * y / 255) on eight 16-bit lanes holding bytes: with t = x·y + 128,
+// (t + (t >> 8)) >> 8 equals (t · 257) >> 16 for every 16-bit t.
+inline __m128i mul255x8(__m128i x, __m128i y) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
+inline __m128i alphaOf(__m128i lanes) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(lanes, 0xff), 0xff);
+}
+
+inline __m128i modulate4(__m128i s, __m128i mod16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = mul255x8(_mm_unpacklo_epi8(s, zero), mod16);
+    const __m128i hi = mul255x8(_mm_unpackhi_epi8(s, zero), mod16);
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    // 255 − alpha, taken from the inverted source bytes.
+    const __m128i inv = _mm_xor_si128(s, _mm_set1_epi32(-1));
+    const __m128i dlo = mul255x8(_mm_unpacklo_epi8(d, zero), alphaOf(_mm_unpacklo_epi8(inv, zero)));
+    const __m128i dhi = mul255x8(_mm_unpackhi_epi8(d, zero), alphaOf(_mm_unpackhi_epi8(inv, zero)));
+    return _mm_adds_epu8(s, _mm_packus_epi16(dlo, dhi));
+}
+
+// Four pixels at a time: all-opaque groups are stored, all-clear groups skipped.
+template <bool Modulated>
+void overSpan(Px* dst, const Px* src, int n, uint32_t mod) {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (Modulated) s = modulate4(s, mod16);
+        const __m128i a = _mm_and_si128(s, alphaMask);
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask));
+        if (opaque == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff) continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), over4(s, d));
+    }
+    for (; i < n; ++i) {
+        const uint32_t s = Modulated ? modulatePixel(src[i], mod) : src[i];
+        if (s) dst[i] = overPixel(s, dst[i]);
+    }
+}
+
+template <bool Modulated>
+void addSpan(Px* dst, const Px* src, int n, uint32_t mod) {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (Modulated) s = modulate4(s, mod16);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, d));
+    }
+    for (; i < n; ++i) dst[i] = addPixel(Modulated ? modulatePixel(src[i], mod) : src[i], dst[i]);
+}
+
+// The same kernels eight pixels wide, for CPUs that have AVX2 (checked once at run time).
+#define ZV_AVX2 __attribute__((target("avx2")))
+
+ZV_AVX2 inline __m256i mul255x16(__m256i x, __m256i y) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+ZV_AVX2 inline __m256i modulate8(__m256i s, __m256i mod16) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_packus_epi16(mul255x16(_mm256_unpacklo_epi8(s, zero), mod16),
+                               mul255x16(_mm256_unpackhi_epi8(s, zero), mod16));
+}
+
+template <bool Modulated>
+ZV_AVX2 void overSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    // 255 − alpha of pixels 0, 1 (and 2, 3) of each lane, widened to 16 bits.
+    const __m256i alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                                             3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                             11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (Modulated) s = modulate8(s, mod16);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+            continue;
+        }
+        if (_mm256_testz_si256(s, s)) continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i inv = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
+        const __m256i lo = mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(inv, alphaLo));
+        const __m256i hi = mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(inv, alphaHi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+    }
+    if (i < n) overSpan<Modulated>(dst + i, src + i, n - i, mod);
+}
+
+template <bool Modulated>
+ZV_AVX2 void addSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
+    const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        if (Modulated) s = modulate8(s, mod16);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s, d));
+    }
+    if (i < n) addSpan<Modulated>(dst + i, src + i, n - i, mod);
+}
+
+bool g_wide = __builtin_cpu_supports("avx2");
+#else
+template <bool Modulated>
+void overSpan(Px* dst, const Px* src, int n, uint32_t mod) {
+    for (int i = 0; i < n; ++i) {
+        const uint32_t s = Modulated ? modulatePixel(src[i], mod) : src[i];
+        if (s) dst[i] = overPixel(s, dst[i]);
+    }
+}
+template <bool Modulated>
+void addSpan(Px* dst, const Px* src, int n, uint32_t mod) {
+    for (int i = 0; i < n; ++i) dst[i] = addPixel(Modulated ? modulatePixel(src[i], mod) : src[i], dst[i]);
+}
+#define overSpanAvx2 overSpan
+#define addSpanAvx2 addSpan
+bool g_wide = false;
+#endif
+
+}  // namespace
+
+bool setWideKernels(bool enabled) {
+#ifdef __SSE2__
+    const bool previous = g_wide;
+    g_wide = enabled && __builtin_cpu_supports("avx2");
+    return previous;
+#else
+    return false;
+#endif
+}
+
+bool wideKernels() { return g_wide; }
+
+SpanBlender SpanBlender::make(BlendFunc func, uint32_t modulate) {
+    SpanBlender b;
+    b.func = func;
+    b.modulate = modulate;
+    if (func == BlendFunc::normal()) b.kind = BlendKind::Over;
+    else if (func == BlendFunc::additive()) b.kind = BlendKind::Add;
+    else b.kind = BlendKind::Generic;
+    return b;
+}
+
+void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& b) {
+    if (n <= 0) return;
+    switch (b.kind) {
+        case BlendKind::Over:
+            if (g_wide && n >= 64) {
+                if (b.modulated()) overSpanAvx2<true>(dst, src, n, b.modulate);
+                else overSpanAvx2<false>(dst, src, n, b.modulate);
+            } else if (b.modulated()) {
+                overSpan<true>(dst, src, n, b.modulate);
+            } else {
+                overSpan<false>(dst, src, n, b.modulate);
+            }
+            return;
+        case BlendKind::Add:
+            if (g_wide && n >= 64) {
+                if (b.modulated()) addSpanAvx2<true>(dst, src, n, b.modulate);
+                else addSpanAvx2<false>(dst, src, n, b.modulate);
+            } else if (b.modulated()) {
+                addSpan<true>(dst, src, n, b.modulate);
+            } else {
+                addSpan<false>(dst, src, n, b.modulate);
+            }
+            return;
+        case BlendKind::Generic:
+            for (int i = 0; i < n; ++i) {
+                const uint32_t s = b.modulated() ? modulatePixel(src[i], b.modulate) : src[i];
+                dst[i] = genericPixel(b.func, s, dst[i]);
+            }
+            return;
+    }
+}
+
+void fillSpan(Px* dst, uint32_t src, int n, const SpanBlender& b) {
+    if (n <= 0) return;
+    const uint32_t s = b.modulated() ? modulatePixel(src, b.modulate) : src;
+    if (b.kind == BlendKind::Over && (s >> 24) == 255) {
+        std::fill(dst, dst + n, s);
+        return;
+    }
+    if (b.kind == BlendKind::Over && s == 0) return;
+    Px row[256];
+    std::fill(row, row + 256, s);
+    const SpanBlender plain{b.kind, b.func, 0xffffffffu};
+    for (int i = 0; i < n; i += 256) blendSpan(dst + i, row, std::min(256, n - i), plain);
+}
+
+}  // namespace zv::raster

@@ -1,0 +1,45 @@
+#include "engine/render/TextureCache.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/files/FileUtils.hpp"
+#include "engine/render/Image.hpp"
+
+namespace zv {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& fileName) {
+    if (fileName.empty()) {
+        log("TEXTURE: empty picture name");
+        return nullptr;
+    }
+    if (auto it = m_textures.find(fileName); it != m_textures.end()) return it->second.get();
+    const auto bytes = FileUtils::instance().getData(fileName);
+    if (!bytes) {
+        log("TEXTURE: %s: file not found", fileName.c_str());
+        return nullptr;
+    }
+    auto image = decodePng(*bytes, fileName);
+    if (!image) return nullptr;  // decodePng has logged the fault
+    Texture* texture = Texture::createWithPixels(image->width, image->height, std::move(image->pixels), fileName);
+    if (texture) m_textures.emplace(fileName, Ref<Texture>(texture));
+    return texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& fileName) const {
+    const auto it = m_textures.find(fileName);
+    return it == m_textures.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::addTexture(const std::string& key, Texture* texture) {
+    if (texture) m_textures[key] = Ref<Texture>(texture);
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileName) { m_textures.erase(fileName); }
+
+void TextureCache::removeAllTextures() { m_textures.clear(); }
+
+}  // namespace zv

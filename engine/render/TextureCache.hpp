@@ -1,0 +1,34 @@
+#pragma once
+// Shared textures keyed by file name, loaded through the asset search paths.
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/RefCounted.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace zv {
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    /// The texture of a PNG file found through FileUtils' search paths, loaded on first use and
+    /// shared afterwards; null (with one log line) when the file is missing or damaged. The cache
+    /// keeps a reference; the pointer stays valid until the texture is purged and unused.
+    Texture* addImage(const std::string& fileName);
+    /// The cached texture of `fileName`, or null (never loads).
+    [[nodiscard]] Texture* getTextureForKey(const std::string& fileName) const;
+    /// Shares an existing texture under `key` (render targets, generated pictures); retains it.
+    void addTexture(const std::string& key, Texture* texture);
+    /// Drops one entry; a texture still used by sprites lives on with them.
+    void removeTextureForKey(const std::string& fileName);
+    /// Drops every entry, so the next addImage reads the file from disk again.
+    void removeAllTextures();
+    [[nodiscard]] size_t size() const { return m_textures.size(); }
+
+private:
+    TextureCache() = default;
+    std::unordered_map<std::string, Ref<Texture>> m_textures;
+};
+
+}  // namespace zv

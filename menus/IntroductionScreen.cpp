@@ -1,0 +1,191 @@
+#include "menus/IntroductionScreen.hpp"
+
+#include <string>
+#include <vector>
+
+#include "app/Globals.hpp"
+#include "app/LevelFlow.hpp"
+#include "app/TransitionRoundFade.hpp"
+#include "bridge/demoClass.hpp"
+#include "common/ParticleSetup.hpp"
+#include "common/SoundAction.hpp"
+#include "engine/actions/Actions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/text/Label.hpp"
+#include "menus/StoryTable.hpp"
+#include "popups/ExitPopup.hpp"
+
+namespace {
+struct OkDelay {
+    int level;
+    bool hindi;
+    float seconds;
+};
+// Mostly the sum of the voice parts; level 39 in English waits 0.2 s longer than its reading.
+constexpr OkDelay kOkDelays[] = {
+    {38, false, 38.08f}, {38, true, 31.78f}, {39, false, 29.3f}, {39, true, 23.95f},
+    {40, false, 22.97f}, {40, true, 20.31f}, {41, false, 38.52f}, {41, true, 31.64f},
+};
+constexpr float kUnknownLevelOkDelay = 5.0f;
+constexpr float kMusicUnderVoice = 0.2f;
+constexpr float kMusicVolume = 0.3f;
+constexpr float kKeyBackDelay = 1.0f;
+constexpr float kHomeLock = 2.0f;
+constexpr float kButtonDelay = 0.3f;
+constexpr float kLevelFade = 1.0f;
+// A constant squeeze in this scene, not the host's value.
+constexpr float kWideScaleX = 0.8f;
+constexpr const char* kButtonSound = "Other button.mp3";
+
+const story_data::Story* findStory(int level, bool hindi) {
+    for (const story_data::Story& s : story_data::kStories)
+        if (s.level == level && s.hindi == hindi) return &s;
+    return nullptr;
+}
+
+float findOkDelay(int level, bool hindi) {
+    for (const OkDelay& d : kOkDelays)
+        if (d.level == level && d.hindi == hindi) return d.seconds;
+    return kUnknownLevelOkDelay;
+}
+
+zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
+
+// S(x, y): design coordinates scaled to the window (1024 × 768 gives the identity).
+zv::Vec2 S(float x, float y) {
+    const zv::Size w = winSize();
+    const float a = w.width < w.height ? 768.0f : 1024.0f;
+    const float b = w.width > w.height ? 768.0f : 1024.0f;
+    return {x * w.width / a, y * w.height / b};
+}
+
+zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
+
+zv::ActionInterval* pressPulse() {
+    return zv::Sequence::create(zv::ScaleTo::create(0.2f, 0.9f), zv::ScaleTo::create(0.2f, 1.0f));
+}
+}  // namespace
+
+bool IntroductionScreen::init() {
+    if (!zv::Layer::init()) return false;
+    demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
+    demoClass::OmbrelPromotion_HideMoreButton();
+
+    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
+    dispatcher().setListenerEnabled(m_keyListener, false);
+    scheduleOnce([this](float) { EnableKeyBack(); }, kKeyBackDelay, "EnableKeyBack");
+    m_touchListener = dispatcher().addTouchListener(
+        this, {.onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
+               .onMoved = [this](const zv::Touch& t) { onTouchesMoved(t); },
+               .onEnded = [this](const zv::Touch& t) { onTouchesEnded(t); }});
+
+    if (isPlayBackgroundMusic) zv::AudioEngine::instance().setBackgroundMusicVolume(kMusicUnderVoice);
+
+    const zv::Size win = winSize();
+    addChild(ParticleSetup::create(), 100);
+    m_background = zv::Sprite::create("IntroScreen_BG.png");
+    m_background->setPosition(win.width / 2, win.height / 2);
+    if (isIphone5) m_background->setScaleX(bgScaleXValue);
+    addChild(m_background, 0);
+    // Given the level book's Home picture, so that a child sees the way out where it always is.
+    m_home = zv::Sprite::create("Home.png");
+    m_home->setPosition(60, win.height - 60);
+    addChild(m_home, 100);
+
+    Create_PlayArea();
+    if (isIphone5) setScaleX(kWideScaleX);
+    return true;
+}
+
+void IntroductionScreen::Create_PlayArea() {
+    const story_data::Story* story = findStory(RunningLevel, isHindi);
+    m_okDelay = findOkDelay(RunningLevel, isHindi);
+    if (story) {
+        std::vector<zv::ActionInterval*> voice;
+        for (size_t i = 0; i < story->partCount; ++i)
+            voice.push_back(SoundAction::create(story->parts[i].file, story->parts[i].seconds, false));
+        runAction(zv::Sequence::create(voice));
+    }
+
+    m_panel = zv::Sprite::create("IS_Panel.png");
+    m_panel->setPosition(S(520, 440) - zv::Vec2{0, 50});
+    addChild(m_panel, 0);
+
+    m_ok = zv::Sprite::create("IS_OK.png");
+    m_ok->setPosition(S(520, 149) - zv::Vec2{0, 20});
+    addChild(m_ok, 5);
+    m_ok->runAction(zv::Sequence::create(
+        zv::DelayTime::create(m_okDelay),
+        zv::Repeat::create(zv::Sequence::create(zv::ScaleTo::create(0.3f, 1.1f), zv::ScaleTo::create(0.3f, 1.0f)),
+                           zv::kRepeatForever)));
+
+    m_title = zv::Label::createWithSystemFont(ViewName(), "arial.ttf", 65);
+    m_title->enableOutline(zv::Color4B{0, 0, 0, 255}, 2);
+    m_title->setPosition(S(519, 684) - zv::Vec2{0, 50});
+    addChild(m_title, 0);
+
+    m_story = zv::Label::createWithSystemFont(story ? story->text : "", "arial.ttf", 30, zv::Size{700, 575});
+    m_story->setTextColor(zv::Color4B{35, 6, 117, 255});
+    m_story->setOverflow(zv::TextOverflow::Shrink);
+    m_story->setPosition(S(527, 277) - zv::Vec2{0, 50});
+    addChild(m_story, 0);
+}
+
+bool IntroductionScreen::onTouchesBegan(const zv::Touch& touch) {
+    const zv::Vec2 at = convertToNodeSpace(touch.getLocation());
+    m_lastTouch = at;
+    if (m_background->getNumberOfRunningActions() > 0) return true;
+    m_home->stopAllActions();
+    if (m_home->getBoundingBox().contains(at)) {
+        openExitPopup();
+    } else if (m_ok->getBoundingBox().contains(at)) {
+        startLevel();
+    }
+    return true;
+}
+
+void IntroductionScreen::openExitPopup() {
+    Tap_Sound();
+    m_home->runAction(pressPulse());
+    m_background->runAction(zv::DelayTime::create(kHomeLock));
+    runAction(zv::Sequence::create(zv::DelayTime::create(kButtonDelay), zv::CallFunc::create([this] {
+                                       if (ExitPopup* popup = createLayer<ExitPopup>()) {
+                                           addChild(popup, 1000);
+                                           popup->PauseMethod();
+                                       }
+                                   })));
+}
+
+void IntroductionScreen::startLevel() {
+    m_ok->stopAllActions();
+    zv::AudioEngine::instance().stopAllEffects();
+    stopAllActions();  // ends the voice
+    unscheduleAllCallbacks();
+    Tap_Sound();
+    m_ok->setScale(1.0f);
+    m_ok->runAction(pressPulse());
+    setListenersEnabled(false);
+    if (isPlayBackgroundMusic) zv::AudioEngine::instance().setBackgroundMusicVolume(kMusicVolume);
+    demoClass::OmbrelPromotion_HideMoreButton();
+    const int level = RunningLevel;
+    scheduleOnce(
+        [level](float) {
+            if (zv::Scene* first = createFirstSceneOfLevel(level))
+                zv::Director::getInstance()->replaceScene(TransitionRoundFade::create(kLevelFade, first));
+        },
+        kButtonDelay, "OpenLevel");
+}
+
+void IntroductionScreen::setListenersEnabled(bool enabled) {
+    dispatcher().setListenerEnabled(m_touchListener, enabled);
+    dispatcher().setListenerEnabled(m_keyListener, enabled);
+}
+
+void IntroductionScreen::onTouchesMoved(const zv::Touch& touch) { m_lastTouch = convertToNodeSpace(touch.getLocation()); }
+void IntroductionScreen::onTouchesEnded(const zv::Touch& touch) { m_lastTouch = convertToNodeSpace(touch.getLocation()); }
+void IntroductionScreen::onKeyReleased(int) {}
+void IntroductionScreen::EnableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, true); }
+void IntroductionScreen::Tap_Sound() { zv::AudioEngine::instance().playEffect(kButtonSound); }

@@ -1,0 +1,120 @@
+#include "popups/CompletePopup.hpp"
+
+#include "app/Globals.hpp"
+#include "app/LevelFlow.hpp"
+#include "app/SceneFactory.hpp"
+#include "bridge/demoClass.hpp"
+#include "common/Effects.hpp"
+#include "common/NodeFactories.hpp"
+#include "common/ScreenFit.hpp"
+#include "common/SoundCues.hpp"
+#include "common/Toolkit.hpp"
+#include "engine/actions/Actions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/storage/UserDefault.hpp"
+#include "engine/text/Label.hpp"
+#include "menus/IntroductionScreen.hpp"
+#include "menus/LevelScreen3.hpp"
+
+using namespace zv;
+
+namespace {
+constexpr float kGlobalZ = 500.0f;
+constexpr Vec2 kReplayAt{150.0f, 151.0f};
+constexpr Vec2 kNextAt{403.0f, 151.0f};
+
+Sprite* button(Node* panel, Vec2 firstAt) {
+    Sprite* sprite = createSprite(panel, "Complete_PopupBtn.png", firstAt);
+    sprite->setGlobalZOrder(kGlobalZ);
+    return sprite;
+}
+
+bool hits(Node* node, Vec2 popupPoint) {
+    const Vec2 local = node->getParent()->convertToNodeSpace(popupPoint);
+    return node->getBoundingBox().contains(local) && node->getNumberOfRunningActions() == 0;
+}
+
+void replaceScene(Scene* scene) { Director::getInstance()->replaceScene(scene); }
+}  // namespace
+
+CompletePopup* CompletePopup::create() { return createLayer<CompletePopup>(); }
+
+Scene* CompletePopup::createScene() { return createSceneWithLayer<CompletePopup>(); }
+
+bool CompletePopup::init() {
+    const Size win = Director::getInstance()->getWinSize();
+
+    m_dimmer = createSprite(this, "Complete_PopupBg.png", {win.width / 2, win.height / 2});
+    m_dimmer->setOpacity(200);
+    m_dimmer->setGlobalZOrder(kGlobalZ);
+
+    m_content = Layer::create();
+    addChild(m_content);
+
+    m_panel = createSprite(m_content, "Complete_Popup.png", {win.width / 2, win.height / 2});
+    m_panel->setGlobalZOrder(kGlobalZ);
+
+    Label* title = popupLabel(m_panel, "Level Completed", "स्तर पुर्ण", 281 * screenFitX(), 305 * screenFitY(), 40);
+    title->setHorizontalAlignment(TextHAlignment::Center);
+    title->enableOutline({4, 107, 137, 255}, 2.0f);
+
+    m_replay = button(m_panel, {150.0f, 101.0f});
+    m_next = button(m_panel, {403.0f, 101.0f});
+    buttonLabel(m_replay, "Replay", "फिर से खेलना");
+    if (RunningLevel == kLastLevel) buttonLabel(m_next, "Level", "स्तर");
+    else buttonLabel(m_next, "Next Level", "अगला स्तर");
+    m_replay->setPosition(kReplayAt);
+    m_next->setPosition(kNextAt);
+
+    auto& store = UserDefault::instance();
+    store.setBoolForKey(getFormatedString("Level_%d_Unlocked", RunningLevel + 1), true);
+    store.flush();
+
+    registerListeners([this](const Touch& t) { return onTouchesBegan(t); });
+    AudioEngine::instance().pauseAllEffects();
+    return true;
+}
+
+bool CompletePopup::onTouchesBegan(const Touch& touch) {
+    if (getNumberOfRunningActions() > 0) return false;  // a button's sequence is under way
+    const Vec2 at = recordTouch(touch);
+    if (hits(m_replay, at)) Replay();
+    else if (hits(m_next, at)) Next();
+    return true;
+}
+
+void CompletePopup::onTouchesEnded(const Touch& touch) {
+    const Vec2 at = convertToNodeSpace(touch.getLocation());
+    log("%f,%f", at.x, at.y);
+}
+
+void CompletePopup::Replay() {
+    TapEffect(m_replay);
+    AudioEngine::instance().stopAllEffects();
+    TapButtonSound();
+    DisableTouch();
+    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
+                                   letTouchesThrough();
+                                   EnableTouch();
+                                   ResumeMethod();
+                               }),
+                               DelayTime::create(0.1f),
+                               CallFunc::create([] { replaceScene(IntroductionScreen::createScene()); })));
+}
+
+void CompletePopup::Next() {
+    TapEffect(m_next);
+    TapButtonSound();
+    DisableTouch();
+    AudioEngine::instance().resumeAllEffects();
+    if (RunningLevel == kLastLevel) {
+        demoClass::ShowFullScreenAd();
+        runAction(Sequence::create(DelayTime::create(0.1f),
+                                   CallFunc::create([] { replaceScene(LevelScreen3::createScene()); })));
+        return;
+    }
+    runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { GlobalNext(); })));
+}

@@ -1,0 +1,172 @@
+#include "popups/ExitPopup.hpp"
+
+#include "app/BuildSettings.hpp"
+#include "app/Globals.hpp"
+#include "app/SceneFactory.hpp"
+#include "bridge/demoClass.hpp"
+#include "common/Effects.hpp"
+#include "common/NodeFactories.hpp"
+#include "common/ScreenFit.hpp"
+#include "common/SoundCues.hpp"
+#include "engine/actions/Actions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/platform/UrlOpener.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/text/Label.hpp"
+#include "menus/LevelScreen3.hpp"
+#include "menus/MoreAppBTNCommon.hpp"
+
+using namespace zv;
+
+namespace {
+constexpr float kGlobalZ = 500.0f;
+constexpr Vec2 kYesAt{150.0f, 101.0f};
+constexpr Vec2 kNoBesideMoreApp{334.0f, 101.0f};
+constexpr Vec2 kNoAlone{415.0f, 101.0f};
+constexpr Vec2 kMoreAppAt{476.0f, 103.0f};
+constexpr Vec2 kOutOfSight{100000.0f, 100000.0f};
+
+Sprite* button(Node* panel, Vec2 at) {
+    Sprite* sprite = createSprite(panel, "Exit_PopupBtn.png", at);
+    sprite->setGlobalZOrder(kGlobalZ);
+    return sprite;
+}
+
+bool hits(Node* node, Vec2 popupPoint) {
+    const Vec2 local = node->getParent()->convertToNodeSpace(popupPoint);
+    return node->getBoundingBox().contains(local) && node->getNumberOfRunningActions() == 0;
+}
+}  // namespace
+
+ExitPopup* ExitPopup::create() { return createLayer<ExitPopup>(); }
+
+Scene* ExitPopup::createScene() { return createSceneWithLayer<ExitPopup>(); }
+
+ExitPopup::~ExitPopup() { forgetMoreAppButton(); }
+
+bool ExitPopup::init() {
+    const Size win = Director::getInstance()->getWinSize();
+
+    m_dimmer = createSprite(this, "Complete_PopupBg.png", {win.width / 2, win.height / 2});
+    m_dimmer->setOpacity(200);
+    m_dimmer->setGlobalZOrder(kGlobalZ);
+
+    m_content = Layer::create();
+    addChild(m_content);
+    m_content->setGlobalZOrder(kGlobalZ);
+
+    m_panel = createSprite(m_content, "Exit_Popup.png", {win.width / 2, win.height / 2});
+    m_panel->setGlobalZOrder(kGlobalZ);
+
+    Label* title = popupLabel(m_panel, "Exit!", "बाहर जाएं!", 278 * screenFitX(), 307 * screenFitY(), 50);
+    title->setHorizontalAlignment(TextHAlignment::Center);
+    title->enableOutline({4, 107, 137, 255}, 2.0f);
+
+    Label* question = popupLabel(m_panel, "Are You Sure You Want To Exit?", "क्या आप निसंदेह बाहर निकलना चाहते हैं?",
+                                 284 * screenFitX(), 159 * screenFitY(), 30);
+    question->setDimensions(400.0f, 200.0f);
+    question->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    question->setTextColor({35, 0, 112, 255});
+
+    m_yes = button(m_panel, kYesAt);
+    m_no = button(m_panel, kNoBesideMoreApp);
+    buttonLabel(m_yes, "Yes", "हाँ");
+    buttonLabel(m_no, "No", "नहीं");
+
+    m_moreGames = Sprite::create();
+    m_moreGames->setPosition(kMoreAppAt);
+    m_content->addChild(m_moreGames);
+    m_moreGames->setGlobalZOrder(kGlobalZ);
+    Label* holder = createLabelSystem(m_moreGames, "Free More Ads", "Arial Rounded MT Bold", 0.0f, 0.0f, 18.0f,
+                                      Color3B::white(), 1);
+    holder->setDimensions(60.0f, 100.0f);
+    holder->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    holder->enableOutline({0, 0, 0, 255}, 2.0f);
+    holder->setGlobalZOrder(kGlobalZ);
+    m_moreGames->setPosition(kOutOfSight);
+
+    registerListeners([this](const Touch& t) { return onTouchesBegan(t); });
+    AudioEngine::instance().pauseAllEffects();
+    return true;
+}
+
+void ExitPopup::PauseMethod() {
+    PausingPopup::PauseMethod();
+    m_moreApp = MoreAppBTNCommon::create();
+    MoreBTNExit = m_moreApp;
+    m_panel->addChild(m_moreApp, 100);
+    m_moreApp->getButton()->setPosition(kMoreAppAt);
+    m_moreApp->getButton()->setGlobalZOrder(kGlobalZ);
+    scheduleUpdate();
+}
+
+void ExitPopup::update(float) {
+    auto* moreApp = dynamic_cast<MoreAppBTNCommon*>(MoreBTNExit);
+    m_yes->setPosition(kYesAt);
+    if (moreApp && moreApp->getButton()->isVisible()) {
+        m_no->setPosition(kNoBesideMoreApp);
+        unscheduleUpdate();
+        return;
+    }
+    m_no->setPosition(kNoAlone);
+}
+
+void ExitPopup::onExit() {
+    forgetMoreAppButton();
+    PausingPopup::onExit();
+}
+
+// The global only borrows our button: it must not outlive this popup.
+void ExitPopup::forgetMoreAppButton() {
+    if (m_moreApp && MoreBTNExit == m_moreApp) MoreBTNExit = nullptr;
+}
+
+bool ExitPopup::onTouchesBegan(const Touch& touch) {
+    const Vec2 at = recordTouch(touch);
+    if (hits(m_yes, at)) Yes();
+    else if (hits(m_no, at)) No();
+    else if (hits(m_moreGames, at)) MoreGames();
+    return true;
+}
+
+// The delayed steps run on the popup itself: it is the one node the pause left running.
+void ExitPopup::Yes() {
+    TapEffect(m_yes);
+    AudioEngine::instance().stopAllEffects();
+    TapButtonSound();
+    DisableTouch();
+    demoClass::Show_Banner();
+    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
+                                   letTouchesThrough();
+                                   EnableTouch();
+                                   ResumeMethod();
+                                   demoClass::ShowFullScreenAd();
+                               }),
+                               DelayTime::create(0.1f), CallFunc::create([] {
+                                   Director::getInstance()->replaceScene(LevelScreen3::createScene());
+                               })));
+}
+
+void ExitPopup::No() {
+    TapEffect(m_no);
+    TapButtonSound();
+    DisableTouch();
+    AudioEngine::instance().resumeAllEffects();
+    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
+                                   letTouchesThrough();
+                                   EnableTouch();
+                                   ResumeMethod();
+                               }),
+                               RemoveSelf::create()));
+}
+
+void ExitPopup::MoreGames() {
+    TapEffect(m_moreGames);
+    TapButtonSound();
+    DisableTouch();
+    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
+                                   EnableTouch();
+                                   openUrl(settings::kDeveloperUrl);
+                               })));
+}

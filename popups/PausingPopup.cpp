@@ -1,0 +1,82 @@
+#include "popups/PausingPopup.hpp"
+
+#include <vector>
+
+#include "app/Globals.hpp"
+#include "common/NodeFactories.hpp"
+#include "common/SoundCues.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/text/Label.hpp"
+
+namespace {
+zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
+
+constexpr float kPopupGlobalZ = 500.0f;
+}  // namespace
+
+void pauseRecursive(zv::Node* node, bool pause) {
+    if (!node) return;
+    if (pause) node->pause();
+    else node->resume();
+    const std::vector<zv::Node*> children = node->getChildren();  // a copy: resuming may run nothing, but be safe
+    for (zv::Node* child : children) pauseRecursive(child, pause);
+}
+
+void PausingPopup::PauseMethod() {
+    zv::Node* parent = getParent();
+    if (!parent) return;
+    pauseRecursive(parent, true);
+    parent->pause();
+    resume();
+}
+
+void PausingPopup::ResumeMethod() {
+    zv::Node* parent = getParent();
+    if (parent) {
+        pauseRecursive(parent, false);
+        parent->resume();
+    }
+    resume();
+}
+
+void PausingPopup::PauseAllActivity() { pauseRecursive(getParent(), true); }
+void PausingPopup::ResumeAllActivity() { pauseRecursive(getParent(), false); }
+
+void PausingPopup::EnableTouch() { dispatcher().setListenerEnabled(m_touchListener, true); }
+void PausingPopup::DisableTouch() { dispatcher().setListenerEnabled(m_touchListener, false); }
+void PausingPopup::EnabledKeyBack() { dispatcher().setListenerEnabled(m_keyListener, true); }
+void PausingPopup::DisableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, false); }
+void PausingPopup::Tap_Sound() { TapButtonSound(); }
+
+void PausingPopup::registerListeners(std::function<bool(const zv::Touch&)> onBegan) {
+    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [](int) {}});
+    DisableKeyBack();
+    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    m_touchListener = dispatcher().addTouchListener(this, {.swallows = true, .onBegan = std::move(onBegan)});
+    dispatcher().setEnabled(true);
+}
+
+void PausingPopup::letTouchesThrough() { dispatcher().setListenerSwallows(m_touchListener, false); }
+
+zv::Vec2 PausingPopup::recordTouch(const zv::Touch& touch) {
+    m_location = convertToNodeSpace(touch.getLocation());
+    return m_location;
+}
+
+zv::Label* PausingPopup::popupLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,
+                                    float y, float fontSize) {
+    zv::Label* label = isHindi
+                           ? createLabelSystem(parent, hindi, "Arial Rounded MT Bold", x, y, fontSize,
+                                               zv::Color3B::white(), 1)
+                           : createLabel(parent, english, "arialbd_0.ttf", x, y, fontSize, zv::Color3B::white(), 1);
+    label->setGlobalZOrder(kPopupGlobalZ);
+    return label;
+}
+
+zv::Label* PausingPopup::buttonLabel(zv::Node* button, const std::string& english, const std::string& hindi) {
+    const zv::Size size = button->getContentSize();
+    zv::Label* label = popupLabel(button, english, hindi, size.width / 2.0f, size.height / 2.0f + 10.0f, 40.0f);
+    label->enableOutline({0, 0, 0, 255}, 2.0f);
+    return label;
+}

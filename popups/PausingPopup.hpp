@@ -1,0 +1,58 @@
+#pragma once
+// What the level-complete and exit popups share: the pause routine that freezes the scene they
+// are added to, their two listeners and their labels in either language.
+#include <functional>
+#include <string>
+
+#include "engine/events/ListenerId.hpp"
+#include "engine/events/Touch.hpp"
+#include "engine/math/Vec2.hpp"
+#include "engine/scene/Layer.hpp"
+
+namespace zv { class Label; }
+
+/// Pauses (`pause` true) or resumes `node`'s callbacks, actions and listeners, then those of each
+/// child in child order, depth first.
+void pauseRecursive(zv::Node* node, bool pause);
+
+class PausingPopup : public zv::Layer {
+public:
+    /// Freezes everything under the parent (this popup's own children too) and the parent, then
+    /// resumes this popup node alone, so its listeners and its own actions keep working.
+    virtual void PauseMethod();
+    /// Resumes everything under the parent, the parent and this popup.
+    void ResumeMethod();
+    /// Only the recursive pause (resume) of the parent's subtree.
+    void PauseAllActivity();
+    void ResumeAllActivity();
+
+    void EnableTouch();
+    void DisableTouch();
+    /// The back key does nothing while a popup is open; these only switch its listener.
+    void EnabledKeyBack();
+    void DisableKeyBack();
+    /// "Other button.mp3".
+    void Tap_Sound();
+
+    /// Where the last touch came down, in the popup's space.
+    [[nodiscard]] zv::Vec2 lastTouchLocation() const { return m_location; }
+
+protected:
+    /// Registers the key listener (disabled, enabled 1 s later) and a swallowing touch listener
+    /// calling `onBegan`; switches the event dispatcher on.
+    void registerListeners(std::function<bool(const zv::Touch&)> onBegan);
+    /// The touch listener stops hiding its touches from the nodes below.
+    void letTouchesThrough();
+    /// Records the touch in the popup's space and returns it.
+    zv::Vec2 recordTouch(const zv::Touch& touch);
+    /// A label in the popup's font: English in "arialbd_0.ttf", Hindi in the system font.
+    static zv::Label* popupLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,
+                                 float y, float fontSize);
+    /// The button's word, centred 10 units above its middle, white with a black outline.
+    static zv::Label* buttonLabel(zv::Node* button, const std::string& english, const std::string& hindi);
+
+private:
+    zv::ListenerId m_touchListener;
+    zv::ListenerId m_keyListener;
+    zv::Vec2 m_location;
+};

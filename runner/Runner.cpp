@@ -1,0 +1,257 @@
+#include "runner/Runner.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/GameApp.hpp"
+#include "app/Globals.hpp"
+#include "app/LevelFlow.hpp"
+#include "bridge/DesktopHost.hpp"
+#include "bridge/NativeCallbacks.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/base/Trace.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/files/FileUtils.hpp"
+#include "engine/platform/View.hpp"
+#include "engine/render/FrameCapture.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scheduler.hpp"
+#include "engine/storage/UserDefault.hpp"
+#include "menus/IntroductionScreen.hpp"
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kBackKey = 6;
+constexpr double kDefaultHeadlessSeconds = 60.0;
+
+std::string readFile(const std::string& path, bool& ok) {
+    std::ifstream in(path, std::ios::binary);
+    ok = static_cast<bool>(in);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string formatNumber(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", value);
+    return buf;
+}
+}  // namespace
+
+Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
+
+Runner::~Runner() {
+    zv::Director::getInstance()->reset();
+    zv::Trace::instance().closeFile();
+}
+
+bool Runner::loadScript() {
+    if (m_options.scriptFile.empty()) return true;
+    bool ok = false;
+    const std::string text = readFile(m_options.scriptFile, ok);
+    if (!ok) {
+        std::fprintf(stderr, "zorvelle: cannot read script %s\n", m_options.scriptFile.c_str());
+        return false;
+    }
+    ScriptParseResult parsed = parseScript(text);
+    if (parsed.error) {
+        std::fprintf(stderr, "zorvelle: %s:%d: %s\n", m_options.scriptFile.c_str(), parsed.error->line,
+                     parsed.error->reason.c_str());
+        return false;
+    }
+    m_events = std::move(parsed.events);
+    expandScript();
+    return true;
+}
+
+void Runner::expandScript() {
+    for (const ScriptEvent& e : m_events) {
+        switch (e.verb) {
+            case ScriptVerb::Tap:
+                m_steps.push_back({e.time, &e, 0, e.from});
+                m_steps.push_back({e.time + kFrame, &e, 2, e.from});
+                break;
+            case ScriptVerb::Drag: {
+                const int moves = std::max(1, static_cast<int>(std::lround(e.seconds / kFrame)));
+                m_steps.push_back({e.time, &e, 0, e.from});
+                for (int k = 1; k <= moves; ++k) {
+                    const float f = static_cast<float>(k) / static_cast<float>(moves);
+                    m_steps.push_back({e.time + k * kFrame, &e, 1, e.from + (e.to - e.from) * f});
+                }
+                m_steps.push_back({e.time + (moves + 1) * kFrame, &e, 2, e.to});
+                break;
+            }
+            case ScriptVerb::Down: m_steps.push_back({e.time, &e, 0, e.from}); break;
+            case ScriptVerb::Move: m_steps.push_back({e.time, &e, 1, e.from}); break;
+            case ScriptVerb::Up: m_steps.push_back({e.time, &e, 2, e.from}); break;
+            default: m_steps.push_back({e.time, &e, 0, {}}); break;
+        }
+    }
+    // Expanded taps and drags may overlap later lines; keep the order stable by time.
+    std::stable_sort(m_steps.begin(), m_steps.end(),
+                     [](const InputStep& a, const InputStep& b) { return a.time < b.time; });
+}
+
+double Runner::endTime() const {
+    if (m_options.untilSeconds) return *m_options.untilSeconds;
+    if (!m_steps.empty()) return m_steps.back().time + 1.0;
+    return m_options.headless ? kDefaultHeadlessSeconds : 1e18;
+}
+
+bool Runner::setUpEngine() {
+    zv::Director* director = zv::Director::getInstance();
+    director->reset();
+    zv::Trace::instance().clear();
+    zv::Trace::instance().setKeepInMemory(false);  // the runner only streams its trace to the file
+    zv::Trace::instance().setClock([director] { return director->getGameTime(); });
+    if (!m_options.traceFile.empty() && !zv::Trace::instance().openFile(m_options.traceFile)) {
+        std::fprintf(stderr, "zorvelle: cannot write trace %s\n", m_options.traceFile.c_str());
+        return false;
+    }
+    zv::Random::seed(m_options.seed.value_or(0x2026'1223ull));
+
+    auto& files = zv::FileUtils::instance();
+    files.setAssetRoot(m_options.assetsDir.empty() ? std::string(ZV_PACKAGE_DIR) : m_options.assetsDir);
+    if (!m_options.dataDir.empty()) files.setWritablePath(m_options.dataDir);
+    zv::UserDefault::instance().reload();
+    zv::AudioEngine::instance().reset();
+    resetGlobals();
+
+    zv::View::install(std::make_unique<zv::View>(
+        "Zorvelle", zv::Size{static_cast<float>(m_options.screenWidth), static_cast<float>(m_options.screenHeight)}));
+
+    DesktopHostOptions host;
+    host.videoRewardSeconds = m_options.hostVideoRewardSeconds;
+    host.newVersionInstalled = m_options.hostNewVersion;
+    setHostChannel(std::make_unique<DesktopHost>(
+        host,
+        [director](float delay, std::function<void()> fn) {
+            // Each answer has its own key, so two pending answers both arrive.
+            static int hostTarget;
+            static unsigned answers = 0;
+            director->getScheduler().scheduleOnce([fn = std::move(fn)](float) { fn(); }, &hostTarget, delay, false,
+                                                  "host-answer-" + std::to_string(++answers));
+        },
+        [this] { m_quit = true; }));
+    return true;
+}
+
+void Runner::reportHostAtLaunch() {
+    // What a device's host reports while the game starts: the screen's aspect against 4:3.
+    const double aspect = static_cast<double>(m_options.screenWidth) / m_options.screenHeight;
+    hostcb::ScreenResolution(formatNumber((4.0 / 3.0) / aspect), "1.0");
+    if (!m_options.hostMoreAppFile.empty()) {
+        hostcb::isMoreAppShowFromService(true);
+        hostcb::getMorePath(m_options.hostMoreAppFile);
+    }
+    if (m_options.hostFullAdAtLevel) hostcb::isshowFullAdAtLevelScreenFromService(true);
+}
+
+void Runner::openLevelShortcut(int levelId) {
+    auto& store = zv::UserDefault::instance();
+    for (int id = kFirstLevel; id <= levelId; ++id) {
+        store.setBoolForKey(unlockKey(id), true);
+        store.flush();
+    }
+    RunningLevel = levelId;
+    zv::Director::getInstance()->replaceScene(IntroductionScreen::createScene());
+}
+
+void Runner::launchGame() {
+    m_app = std::make_unique<GameApp>();
+    m_app->initGLContextAttrs();
+    reportHostAtLaunch();
+    m_app->applicationDidFinishLaunching();
+    if (m_options.level) openLevelShortcut(*m_options.level);
+}
+
+void Runner::applyDueInput(double now) {
+    while (m_nextStep < m_steps.size() && m_steps[m_nextStep].time <= now + 1e-9) apply(m_steps[m_nextStep++]);
+}
+
+void Runner::apply(const InputStep& step) {
+    zv::EventDispatcher& events = zv::Director::getInstance()->getEventDispatcher();
+    const ScriptEvent& e = *step.event;
+    switch (e.verb) {
+        case ScriptVerb::Tap:
+        case ScriptVerb::Drag:
+        case ScriptVerb::Down:
+        case ScriptVerb::Move:
+        case ScriptVerb::Up: {
+            const zv::TouchPhase phase = step.phase == 0   ? zv::TouchPhase::Began
+                                         : step.phase == 1 ? zv::TouchPhase::Moved
+                                                           : zv::TouchPhase::Ended;
+            events.dispatchTouch(phase, 0, step.at);
+            break;
+        }
+        case ScriptVerb::Back:
+            events.dispatchKey(kBackKey, true);
+            events.dispatchKey(kBackKey, false);
+            break;
+        case ScriptVerb::Background: m_app->applicationDidEnterBackground(); break;
+        case ScriptVerb::Foreground: m_app->applicationWillEnterForeground(); break;
+        case ScriptVerb::Shot: saveShot(e.name); break;
+        case ScriptVerb::Host: invokeHost(e); break;
+        case ScriptVerb::Quit: m_quit = true; break;
+    }
+}
+
+void Runner::invokeHost(const ScriptEvent& e) {
+    const auto arg = [&](size_t i) { return i < e.args.size() ? e.args[i] : std::string(); };
+    const bool flag = arg(0) == "true";
+    const std::string& m = e.name;
+    if (m == "ScreenResolution") hostcb::ScreenResolution(arg(0), arg(1));
+    else if (m == "getReward") hostcb::getReward();
+    else if (m == "isRewardedVideoAdDisplayFromService") hostcb::isRewardedVideoAdDisplayFromService(flag);
+    else if (m == "isAdLoadFirstTimeAtLevelFromService") hostcb::isAdLoadFirstTimeAtLevelFromService(flag);
+    else if (m == "isMoreAppShowFromService") hostcb::isMoreAppShowFromService(flag);
+    else if (m == "isshowFullAdAtLevelScreenFromService") hostcb::isshowFullAdAtLevelScreenFromService(flag);
+    else if (m == "getMorePath") hostcb::getMorePath(arg(0));
+    else if (m == "PauseView") hostcb::PauseView();
+    else if (m == "ResumeView") hostcb::ResumeView();
+    else if (m == "isSoundFIleExist") hostcb::isSoundFIleExist(arg(0));
+    else if (m == "getMountFilePath") hostcb::getMountFilePath(arg(0));
+    else if (m == "isAdColonyAdAvailable") hostcb::isAdColonyAdAvailable();
+    else if (m == "AdColonyVideoShown") hostcb::AdColonyVideoShown();
+    else if (m == "GetAccessModifier") hostcb::GetAccessModifier();
+    else hostcb::ignored(m.c_str());
+}
+
+bool Runner::saveShot(const std::string& name) {
+    if (m_options.shotsDir.empty()) return false;
+    const std::string path = m_options.shotsDir + "/" + name + ".png";
+    const bool saved = zv::savePng(zv::renderRunningScene(), path);
+    if (!saved) zv::log("RUNNER: could not save shot %s", path.c_str());
+    return saved;
+}
+
+int Runner::runHeadless() {
+    zv::Director* director = zv::Director::getInstance();
+    const double end = endTime();
+    for (uint64_t frame = 0; !m_quit; ++frame) {
+        const double now = static_cast<double>(frame) * kFrame;
+        if (now > end + 1e-9) break;
+        applyDueInput(now);
+        if (m_quit) break;
+        director->mainLoop(kFrame);
+        zv::AudioEngine::instance().update(static_cast<float>(kFrame));
+    }
+    return m_exitCode;
+}
+
+int Runner::run() {
+    if (!loadScript()) return 2;
+    if (!setUpEngine()) return 2;
+    launchGame();
+    return m_options.headless ? runHeadless() : runWindowed();
+}
+
+int Runner::runWindowed() {
+    // TODO(window): replaced by the SDL loop once the desktop window lands.
+    return runHeadless();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Plays the game: in a window or headless on a virtual clock, fed by an input script, writing
+// the trace and the script's screenshots.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/RunnerOptions.hpp"
+#include "runner/Script.hpp"
+
+class GameApp;
+
+class Runner {
+public:
+    explicit Runner(RunnerOptions options);
+    ~Runner();
+    /// Runs to the end; the process exit code.
+    int run();
+
+private:
+    // One low-level input of the frame it falls in (a tap is a down and an up one frame later).
+    struct InputStep {
+        double time;
+        const ScriptEvent* event;
+        int phase;   // for touches: 0 down, 1 move, 2 up; otherwise unused
+        zv::Vec2 at;
+    };
+
+    bool loadScript();
+    bool setUpEngine();
+    void launchGame();
+    void reportHostAtLaunch();
+    void openLevelShortcut(int levelId);
+    void expandScript();
+    void applyDueInput(double now);
+    void apply(const InputStep& step);
+    void invokeHost(const ScriptEvent& event);
+    bool saveShot(const std::string& name);
+    int runHeadless();
+    int runWindowed();
+    [[nodiscard]] double endTime() const;
+
+    RunnerOptions m_options;
+    std::vector<ScriptEvent> m_events;
+    std::vector<InputStep> m_steps;
+    size_t m_nextStep = 0;
+    std::unique_ptr<GameApp> m_app;
+    bool m_quit = false;
+    int m_exitCode = 0;
+};
+
+/// Plays every script of `scriptsDir` in order, each in a fresh data folder, saving its shots
+/// into `tourDir` with an index.html. `self` is this executable's path.
+int runTour(const std::string& self, const std::string& scriptsDir, const RunnerOptions& options);

@@ -1,0 +1,102 @@
+#include "runner/RunnerOptions.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+const char* runnerUsage() {
+    return "usage: zorvelle [--headless] [--assets DIR] [--data DIR] [--script FILE] [--until SECONDS]\n"
+           "                [--trace FILE] [--shots DIR] [--seed N] [--screen WxH]\n"
+           "                [--host-video-reward SECONDS|never] [--host-new-version] [--host-more-app FILE]\n"
+           "                [--host-full-ad-at-level] [--level ID] [--tour DIR]\n";
+}
+
+namespace {
+bool toDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && end && *end == '\0' && std::isfinite(out);
+}
+
+bool toUnsigned(const std::string& s, uint64_t& out) {
+    if (s.empty() || s[0] == '-') return false;
+    char* end = nullptr;
+    out = std::strtoull(s.c_str(), &end, 10);
+    return end && *end == '\0';
+}
+}  // namespace
+
+RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
+    RunnerOptionsResult r;
+    RunnerOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            r.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--host-new-version") {
+            o.hostNewVersion = true;
+        } else if (a == "--host-full-ad-at-level") {
+            o.hostFullAdAtLevel = true;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) break;
+        } else if (a == "--data") {
+            if (!value(o.dataDir)) break;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) break;
+        } else if (a == "--trace") {
+            if (!value(o.traceFile)) break;
+        } else if (a == "--shots") {
+            if (!value(o.shotsDir)) break;
+        } else if (a == "--tour") {
+            if (!value(o.tourDir)) break;
+        } else if (a == "--host-more-app") {
+            if (!value(o.hostMoreAppFile)) break;
+        } else if (a == "--until") {
+            double t = 0;
+            if (!value(v)) break;
+            if (!toDouble(v, t) || t < 0) { r.error = "--until takes seconds, got '" + v + "'"; break; }
+            o.untilSeconds = t;
+        } else if (a == "--seed") {
+            uint64_t s = 0;
+            if (!value(v)) break;
+            if (!toUnsigned(v, s)) { r.error = "--seed takes a whole number, got '" + v + "'"; break; }
+            o.seed = s;
+        } else if (a == "--screen") {
+            if (!value(v)) break;
+            const size_t x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !toUnsigned(v.substr(0, x), w) || !toUnsigned(v.substr(x + 1), h) || w == 0 ||
+                h == 0 || w > 16384 || h > 16384) {
+                r.error = "--screen takes WxH, got '" + v + "'";
+                break;
+            }
+            o.screenWidth = static_cast<int>(w);
+            o.screenHeight = static_cast<int>(h);
+        } else if (a == "--host-video-reward") {
+            if (!value(v)) break;
+            double s = 0;
+            if (v == "never") o.hostVideoRewardSeconds.reset();
+            else if (toDouble(v, s) && s >= 0) o.hostVideoRewardSeconds = static_cast<float>(s);
+            else { r.error = "--host-video-reward takes SECONDS or never, got '" + v + "'"; break; }
+        } else if (a == "--level") {
+            uint64_t id = 0;
+            if (!value(v)) break;
+            if (!toUnsigned(v, id) || id < 38 || id > 41) { r.error = "--level takes a level id 38..41, got '" + v + "'"; break; }
+            o.level = static_cast<int>(id);
+        } else {
+            r.error = "unknown option '" + a + "'";
+            break;
+        }
+    }
+    return r;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The runner's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunnerOptions {
+    bool headless = false;
+    std::string assetsDir;                 ///< Empty: the package the build made.
+    std::string dataDir;                   ///< Empty: the per-user data folder.
+    std::string scriptFile;
+    std::optional<double> untilSeconds;
+    std::string traceFile;
+    std::string shotsDir;
+    std::optional<uint64_t> seed;
+    int screenWidth = 1280, screenHeight = 720;
+    std::optional<float> hostVideoRewardSeconds = 2.0f;  ///< none = never
+    bool hostNewVersion = false;
+    std::string hostMoreAppFile;
+    bool hostFullAdAtLevel = false;
+    std::optional<int> level;
+    std::string tourDir;
+};
+
+struct RunnerOptionsResult {
+    RunnerOptions options;
+    std::string error;     ///< Non-empty when the command line is wrong.
+    bool help = false;
+};
+
+RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args);
+const char* runnerUsage();

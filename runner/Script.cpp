@@ -1,0 +1,138 @@
+#include "runner/Script.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace {
+
+bool parseNumber(const std::string& token, double& out) {
+    if (token.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(token.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+struct VerbInfo {
+    ScriptVerb verb;
+    size_t numbers;  // numeric arguments the verb takes
+};
+
+const std::map<std::string, VerbInfo>& verbs() {
+    static const std::map<std::string, VerbInfo> table = {
+        {"tap", {ScriptVerb::Tap, 2}},       {"down", {ScriptVerb::Down, 2}},
+        {"move", {ScriptVerb::Move, 2}},     {"up", {ScriptVerb::Up, 2}},
+        {"drag", {ScriptVerb::Drag, 5}},     {"back", {ScriptVerb::Back, 0}},
+        {"background", {ScriptVerb::Background, 0}}, {"foreground", {ScriptVerb::Foreground, 0}},
+        {"shot", {ScriptVerb::Shot, 0}},     {"host", {ScriptVerb::Host, 0}},
+        {"quit", {ScriptVerb::Quit, 0}},
+    };
+    return table;
+}
+
+// Host callbacks and their argument counts (text arguments; booleans as true/false).
+const std::map<std::string, size_t>& hostMethods() {
+    static const std::map<std::string, size_t> table = {
+        {"ScreenResolution", 2}, {"getReward", 0}, {"isRewardedVideoAdDisplayFromService", 1},
+        {"isAdLoadFirstTimeAtLevelFromService", 1}, {"isMoreAppShowFromService", 1},
+        {"isshowFullAdAtLevelScreenFromService", 1}, {"getMorePath", 1}, {"PauseView", 0},
+        {"ResumeView", 0}, {"isSoundFIleExist", 1}, {"getMountFilePath", 1},
+        {"isAdColonyAdAvailable", 0}, {"AdColonyVideoShown", 0}, {"GetAccessModifier", 0},
+        {"FullAdClosedCallback", 1}, {"ScaleMyView", 1}, {"videoFailCallback", 0},
+        {"saveShareCallback", 0}, {"DeviceAPIVersionReturn", 0},
+    };
+    return table;
+}
+
+bool isBooleanMethod(const std::string& method) {
+    return method.rfind("is", 0) == 0 && method != "isSoundFIleExist" && method != "isAdColonyAdAvailable";
+}
+
+}  // namespace
+
+bool isScriptableHostMethod(const std::string& method, size_t argumentCount, std::string* reason) {
+    const auto it = hostMethods().find(method);
+    if (it == hostMethods().end()) {
+        if (reason) *reason = "unknown host callback '" + method + "'";
+        return false;
+    }
+    if (it->second != argumentCount) {
+        if (reason)
+            *reason = "host " + method + " takes " + std::to_string(it->second) + " argument(s), got " +
+                      std::to_string(argumentCount);
+        return false;
+    }
+    return true;
+}
+
+ScriptParseResult parseScript(const std::string& text) {
+    ScriptParseResult result;
+    std::istringstream lines(text);
+    std::string raw;
+    int lineNo = 0;
+    double previous = 0.0;
+    auto fail = [&](const std::string& reason) {
+        result.events.clear();
+        result.error = ScriptError{lineNo, reason};
+        return result;
+    };
+    while (std::getline(lines, raw)) {
+        ++lineNo;
+        const size_t hash = raw.find('#');
+        if (hash != std::string::npos) raw.resize(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> tokens;
+        for (std::string w; words >> w;) tokens.push_back(w);
+        if (tokens.empty()) continue;
+        if (tokens.size() < 2) return fail("expected 'TIME VERB ...'");
+
+        ScriptEvent event;
+        event.line = lineNo;
+        const std::string& timeToken = tokens[0];
+        double t = 0.0;
+        const bool relative = timeToken[0] == '+';
+        if (!parseNumber(relative ? timeToken.substr(1) : timeToken, t) || t < 0.0)
+            return fail("bad time '" + timeToken + "'");
+        event.time = relative ? previous + t : t;
+        if (event.time < previous) return fail("time " + timeToken + " is before the previous line");
+        previous = event.time;
+
+        const auto verb = verbs().find(tokens[1]);
+        if (verb == verbs().end()) return fail("unknown verb '" + tokens[1] + "'");
+        event.verb = verb->second.verb;
+        const std::vector<std::string> args(tokens.begin() + 2, tokens.end());
+
+        if (event.verb == ScriptVerb::Shot) {
+            if (args.size() != 1) return fail("shot takes one NAME");
+            // The name becomes a file in the shots folder: keep it a plain name.
+            for (const char c : args[0])
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.'))
+                    return fail("shot NAME may use letters, digits, '-', '_' and '.' only");
+            if (args[0].find("..") != std::string::npos) return fail("shot NAME may not contain '..'");
+            event.name = args[0];
+        } else if (event.verb == ScriptVerb::Host) {
+            if (args.empty()) return fail("host takes a METHOD");
+            event.name = args[0];
+            event.args.assign(args.begin() + 1, args.end());
+            std::string reason;
+            if (!isScriptableHostMethod(event.name, event.args.size(), &reason)) return fail(reason);
+            if (isBooleanMethod(event.name) && event.args.size() == 1 && event.args[0] != "true" && event.args[0] != "false")
+                return fail("host " + event.name + " takes true or false");
+        } else {
+            if (args.size() != verb->second.numbers)
+                return fail(tokens[1] + " takes " + std::to_string(verb->second.numbers) + " number(s)");
+            double n[5] = {};
+            for (size_t i = 0; i < args.size(); ++i)
+                if (!parseNumber(args[i], n[i])) return fail("bad number '" + args[i] + "'");
+            event.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
+            if (event.verb == ScriptVerb::Drag) {
+                event.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
+                event.seconds = n[4];
+                if (event.seconds < 0.0) return fail("drag SECONDS must not be negative");
+            }
+        }
+        result.events.push_back(std::move(event));
+    }
+    return result;
+}

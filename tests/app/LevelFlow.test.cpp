@@ -1,0 +1,108 @@
+#include "app/LevelFlow.hpp"
+
+#include "app/TransitionRoundFade.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "menus/IntroductionScreen.hpp"
+#include "tests/app/AppFixture.hpp"
+
+namespace {
+class LevelFlowTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        m_harness.run(zv::Scene::create());
+        m_harness.step();
+        zv::Trace::instance().clear();
+    }
+    [[nodiscard]] const zv::TraceEvent* lastScene() const { return zv::Trace::instance().last("scene"); }
+};
+}  // namespace
+
+TEST_F(LevelFlowTest, ViewNameInBothLanguagesAndForAnUnknownId) {
+    struct Case {
+        int level;
+        bool hindi;
+        const char* name;
+    };
+    const Case cases[] = {{38, false, "Vidaai"},           {38, true, "विदाई"},
+                          {39, false, "Griha Lakshmi"},    {39, true, "गृह लक्ष्मी"},
+                          {40, false, "Fishing the ring"}, {40, true, "अंगूठी ढूंढ रहा है"},
+                          {41, false, "Reception"},        {41, true, "रिसेप्शन"},
+                          {1, false, ""},                  {42, true, ""}};
+    for (const Case& c : cases) {
+        RunningLevel = c.level;
+        isHindi = c.hindi;
+        EXPECT_EQ(ViewName(), c.name) << c.level << (c.hindi ? " hi" : " en");
+    }
+}
+
+TEST_F(LevelFlowTest, EachWayNamesItsSceneTransitionAndDuration) {
+    struct Case {
+        const char* name;
+        void (*go)();
+        const char* scene;
+        const char* transition;
+        double duration;
+        int levelAfter;
+    };
+    const Case cases[] = {
+        {"GlobalNext", GlobalNext, "IntroductionScreen", "roundfade", 1.0, 39},
+        {"GlobleNext", GlobleNext, "IntroductionScreen", "none", 0.0, 39},
+        {"gotoLevelScreen", gotoLevelScreen, "LevelScreen3", "fade", 0.1, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningLevel = 38;
+        zv::Trace::instance().clear();
+        c.go();
+        m_harness.step();
+        const zv::TraceEvent* scene = lastScene();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->str("name"), c.scene);
+        EXPECT_EQ(scene->str("transition"), c.transition);
+        EXPECT_NEAR(scene->num("duration"), c.duration, 1e-6);
+        EXPECT_EQ(RunningLevel, c.levelAfter);
+        m_harness.advanceSeconds(1.2);
+    }
+    // Only the way back to the book asks for an ad.
+    const zv::TraceEvent* host = zv::Trace::instance().last("host");
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->str("method"), "showInterstitialAd");
+}
+
+TEST_F(LevelFlowTest, LevelUnlockedStoresTheNextLevelsKey) {
+    RunningLevel = 39;
+    LevelUnlocked();
+    EXPECT_TRUE(store().getBoolForKey("Level_40_Unlocked"));
+    EXPECT_FALSE(store().getBoolForKey("Level_41_Unlocked"));
+    EXPECT_EQ(unlockKey(40), "Level_40_Unlocked");
+}
+
+TEST_F(LevelFlowTest, RoundFadeClosesSwapsAndOpensWithTouchesOff) {
+    zv::Ref<zv::Scene> outgoing = m_harness.runningScene();
+    zv::Ref<zv::Scene> incoming = IntroductionScreen::createScene();
+    zv::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, incoming.get()));
+    m_harness.step();
+    zv::Scene* transition = m_harness.runningScene();
+    ASSERT_TRUE(transition->isTransition());
+    zv::Node* iris = nullptr;
+    for (zv::Node* child : transition->getChildren())
+        if (dynamic_cast<zv::Sprite*>(child)) iris = child;
+    ASSERT_NE(iris, nullptr);
+    EXPECT_GT(iris->getScale(), 16.0f);
+    EXPECT_FALSE(incoming->isVisible());
+    EXPECT_TRUE(zv::Director::getInstance()->getEventDispatcher().areTouchesSuspended());
+
+    m_harness.advanceSeconds(0.25);
+    EXPECT_LT(iris->getScale(), 16.0f);
+    EXPECT_GT(iris->getScale(), 1.0f);
+    EXPECT_FALSE(incoming->isVisible());
+    m_harness.advanceSeconds(0.27);  // past d/2: the scenes have swapped
+    EXPECT_TRUE(incoming->isVisible());
+    EXPECT_FALSE(outgoing->isVisible());
+    m_harness.advanceSeconds(0.5);
+    EXPECT_EQ(m_harness.runningScene(), incoming.get());
+    EXPECT_FALSE(zv::Director::getInstance()->getEventDispatcher().areTouchesSuspended());
+}

@@ -1,0 +1,125 @@
+// The rasterizer against pixman as an oracle for affine picture draws.
+#include <gtest/gtest.h>
+#include <pixman.h>
+
+#include <cmath>
+
+#include "engine/base/RefCounted.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/SpanBlend.hpp"
+#include "engine/render/Texture.hpp"
+#include "tests/engine/render/TestPictures.hpp"
+
+namespace zv {
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+
+struct Placement {
+    const char* name;
+    int texW, texH;
+    float x, y;          // world position of the picture's centre (y up)
+    float sx, sy;        // scale
+    float degrees;       // clockwise
+    uint8_t opacity;
+    bool additive;
+};
+
+// Pixman's transform is 16.16 fixed point, so it is written relative to the picture's centre
+// pixel (the composite's source offset), where coordinates and hence its rounding stay small.
+struct PixmanPlacement {
+    pixman_transform_t transform;
+    int originX, originY;
+};
+
+pixman_fixed_t toPixmanFixed(double v) { return static_cast<pixman_fixed_t>(std::lround(v * 65536.0)); }
+
+// Pixel (x right, y down) to texel for a centred picture under translate · rotate · scale.
+PixmanPlacement pixelToTexel(const Placement& p) {
+    const double r = p.degrees * M_PI / 180.0, c = std::cos(r), s = std::sin(r);
+    // world = t + R·S·node with R clockwise in a y-up space; node → texel: u = x + w/2,
+    // v = h/2 − y; pixel → world: (px, H − py). So node = S⁻¹ · R⁻¹ · (world − t).
+    const double a = c / p.sx, b = -s / p.sx, d = s / p.sy, e = c / p.sy;  // rows of S⁻¹·R⁻¹
+    const double ux = a, uy = -b, uc = -a * p.x + b * (kH - p.y) + p.texW / 2.0;
+    const double vx = -d, vy = e, vc = d * p.x - e * (kH - p.y) + p.texH / 2.0;
+    PixmanPlacement out;
+    out.originX = static_cast<int>(p.x);
+    out.originY = static_cast<int>(kH - p.y);
+    pixman_transform_init_identity(&out.transform);
+    auto& m = out.transform.matrix;
+    m[0][0] = toPixmanFixed(ux);
+    m[0][1] = toPixmanFixed(uy);
+    m[0][2] = toPixmanFixed(uc + ux * out.originX + uy * out.originY);
+    m[1][0] = toPixmanFixed(vx);
+    m[1][1] = toPixmanFixed(vy);
+    m[1][2] = toPixmanFixed(vc + vx * out.originX + vy * out.originY);
+    return out;
+}
+
+void drawWithPixman(const Placement& p, std::vector<uint8_t>& texels, Framebuffer& fb) {
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8b8g8r8, p.texW, p.texH,
+                                                   reinterpret_cast<uint32_t*>(texels.data()), p.texW * 4);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8b8g8r8, fb.width, fb.height,
+                                                   reinterpret_cast<uint32_t*>(fb.pixels.data()), fb.width * 4);
+    const PixmanPlacement placement = pixelToTexel(p);
+    pixman_image_set_transform(src, &placement.transform);
+    pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_t* mask = nullptr;
+    if (p.opacity != 255) {
+        const pixman_color_t color{0, 0, 0, static_cast<uint16_t>(p.opacity * 257)};
+        mask = pixman_image_create_solid_fill(&color);
+    }
+    pixman_image_composite32(p.additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, src, mask, dst, -placement.originX,
+                             -placement.originY, 0, 0, 0, 0, fb.width, fb.height);
+    if (mask) pixman_image_unref(mask);
+    pixman_image_unref(src);
+    pixman_image_unref(dst);
+}
+
+void drawWithRenderer(const Placement& p, const Texture* texture, Framebuffer& fb) {
+    const Mat4 transform = Mat4::translation(p.x, p.y, 0) * Mat4::rotationZ(-p.degrees) * Mat4::scaling(p.sx, p.sy, 1);
+    const Rect rect(-p.texW / 2.0f, -p.texH / 2.0f, static_cast<float>(p.texW), static_cast<float>(p.texH));
+    Renderer renderer;
+    renderer.beginFrame();
+    renderer.submit(makeQuad(texture, rect, Color4B(255, 255, 255, p.opacity), transform, 0,
+                             p.additive ? BlendFunc::additive() : BlendFunc::normal()));
+    renderer.render(fb);
+}
+
+TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
+    const Placement cases[] = {
+        {"untransformed at whole pixels", 150, 200, 400, 300, 1, 1, 0, 255, false},
+        {"half-pixel offset", 120, 160, 300.5f, 400.25f, 1, 1, 0, 255, false},
+        {"stretched in x only", 256, 192, 512, 384, 1.008f, 1, 0, 255, false},
+        {"scale 1.26 about the centre", 256, 192, 512, 384, 1.26f, 1.26f, 0, 255, false},
+        {"magnified six times", 64, 48, 500, 380, 6, 6, 0, 200, false},
+        {"minified to 0.6", 200, 120, 700, 200, 0.6f, 0.6f, 0, 255, false},
+        {"mirrored in x", 90, 70, 200, 600, -1.4f, 1, 0, 255, false},
+        {"garland: 0.6 and 5°", 40, 60, 130, 650, 0.6f, 0.6f, 5, 255, false},
+        {"37° at half opacity", 200, 120, 512, 384, 1, 1, 37, 128, false},
+        {"quarter turn", 80, 80, 900, 100, 1, 1, 90, 255, false},
+        {"non-uniform scale, -120°", 120, 100, 600, 500, 1.5f, 0.7f, -120, 230, false},
+        {"additive particle", 32, 32, 333, 222, 1.3f, 1.3f, 20, 160, true},
+        {"hanging off the corner", 300, 300, 10, 10, 1.1f, 1.1f, 10, 255, false},
+    };
+    // Both the eight-pixel kernels (where the CPU has them) and the SSE2 ones.
+    for (const bool wide : {true, false}) {
+    const bool previous = raster::setWideKernels(wide);
+    for (const Placement& p : cases) {
+        SCOPED_TRACE(std::string(p.name) + (wide ? ", wide kernels" : ", narrow kernels"));
+        std::vector<uint8_t> texels = testpics::softBlob(p.texW, p.texH, 3);
+        Ref<Texture> texture = Texture::createWithPixels(p.texW, p.texH, texels, "blob");
+        ASSERT_TRUE(texture);
+        Framebuffer ours = testpics::gradientBackdrop(kW, kH), theirs = ours;
+        const Framebuffer before = ours;
+        drawWithRenderer(p, texture.get(), ours);
+        drawWithPixman(p, texels, theirs);
+        EXPECT_LE(testpics::maxChannelDifference(ours, theirs), 2);
+        EXPECT_GT(testpics::maxChannelDifference(ours, before), 20) << "the draw changed nothing";
+    }
+    raster::setWideKernels(previous);
+    }
+}
+
+}  // namespace
+}  // namespace zv

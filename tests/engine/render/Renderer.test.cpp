@@ -1,0 +1,134 @@
+// The renderer's frame: projection, ordering, clipping, blending, triangle lists.
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.hpp"
+#include "tests/engine/render/SceneRendering.hpp"
+
+namespace zv {
+namespace {
+
+using testpics::atDesign;
+
+DrawCommand flatQuad(const Rect& r, Color4B color, float z = 0, BlendFunc blend = BlendFunc::normal()) {
+    return makeQuad(nullptr, r, color, Mat4::identity(), z, blend);
+}
+
+TEST(Renderer, DefaultProjectionPutsTheZeroPlaneOnTheDesignRectangle) {
+    const Mat4 p = Renderer::defaultProjection(1024, 768, 1024, 768);
+    const Vec2 points[] = {{0, 0}, {1024, 768}, {512, 384}, {100.25f, 700.5f}, {-50, 900}};
+    for (const Vec2 q : points) {
+        const Vec4 c = p.apply({q.x, q.y, 0, 1});
+        EXPECT_EQ(c.w, 1.0f);
+        EXPECT_EQ(c.x, q.x);
+        EXPECT_EQ(c.y, 768 - q.y);
+    }
+    // Off the plane, points move towards (z < 0) or away from (z > 0) the window centre; the
+    // field of view is 60° vertically, so at z = −eye distance the height doubles.
+    const float eye = 384.0f / std::tan(30.0f * 3.14159265f / 180.0f);
+    const Vec4 far = p.apply({512, 768, -eye, 1});
+    EXPECT_NEAR(far.y / far.w, 384 - 384 / 2.0f, 1e-3);
+    const Vec4 nearer = p.apply({1024, 384, eye / 2, 1});
+    EXPECT_NEAR(nearer.x / nearer.w, 512 + 512 * 2.0f, 1e-2);
+    // A stretched window scales the result in pixels.
+    const Vec2 scaled = Renderer::defaultProjection(1024, 768, 2048, 384).applyPoint({512, 384});
+    EXPECT_FLOAT_EQ(scaled.x, 1024);
+    EXPECT_FLOAT_EQ(scaled.y, 192);
+}
+
+TEST(Renderer, ScissorsClipAndNestByIntersection) {
+    Renderer r;
+    r.beginFrame();
+    r.pushScissor(Rect(100, 100, 200, 200));
+    r.pushScissor(Rect(150, 50, 200, 100));  // inner: [150, 300) × [100, 150)
+    r.submit(flatQuad(Rect(0, 0, 1024, 768), {255, 0, 0, 255}));
+    r.popScissor();
+    r.submit(flatQuad(Rect(0, 0, 1024, 768), {0, 255, 0, 128}));
+    r.popScissor();
+    Framebuffer fb(1024, 768);
+    fb.clear({0, 0, 0, 255});
+    r.render(fb);
+    EXPECT_EQ(atDesign(fb, 150, 100).r, 127);  // red, then half green over it
+    EXPECT_EQ(atDesign(fb, 299, 149).r, 127);
+    EXPECT_EQ(atDesign(fb, 149, 120).r, 0);
+    EXPECT_EQ(atDesign(fb, 149, 120).g, 128);  // only the outer clip's green
+    EXPECT_TRUE(atDesign(fb, 150, 150) == Color4B(0, 128, 0, 255));
+    EXPECT_TRUE(atDesign(fb, 99, 99) == Color4B(0, 0, 0, 255));
+    EXPECT_TRUE(atDesign(fb, 300, 300) == Color4B(0, 0, 0, 255));
+    EXPECT_EQ(testpics::countRed(fb, 100), 150 * 50);
+}
+
+TEST(Renderer, CommandsDrawInStableGlobalZOrder) {
+    Renderer r;
+    r.beginFrame();
+    r.submit(flatQuad(Rect(0, 0, 10, 10), {255, 0, 0, 255}, 5));
+    r.submit(flatQuad(Rect(0, 0, 10, 10), {0, 255, 0, 255}, -1));
+    r.submit(flatQuad(Rect(0, 0, 10, 10), {0, 0, 255, 255}, 5));  // same z as red, later: on top
+    Framebuffer fb(1024, 768);
+    r.render(fb);
+    EXPECT_TRUE(atDesign(fb, 5, 5) == Color4B(0, 0, 255, 255));
+}
+
+TEST(Renderer, BlendModes) {
+    struct Case { const char* name; BlendFunc blend; Color4B src, dst, expected; };
+    const Case cases[] = {
+        {"normal, half", BlendFunc::normal(), {255, 0, 0, 128}, {0, 0, 255, 255}, {128, 0, 127, 255}},
+        {"additive saturates", BlendFunc::additive(), {200, 100, 0, 255}, {100, 100, 100, 255}, {255, 200, 100, 255}},
+        {"multiply", BlendFunc::multiply(), {128, 255, 0, 255}, {200, 200, 200, 255}, {100, 200, 0, 255}},
+        {"src alpha, one", {kBlendSrcAlpha, kBlendOne}, {255, 255, 255, 128}, {10, 10, 10, 255}, {74, 74, 74, 255}},
+        {"zero, src colour", {kBlendZero, kBlendSrcColor}, {255, 128, 0, 255}, {200, 200, 200, 255}, {200, 100, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Framebuffer fb(1024, 768);
+        fb.clear(c.dst);
+        Renderer r;
+        r.beginFrame();
+        r.submit(flatQuad(Rect(0, 0, 64, 64), c.src, 0, c.blend));
+        r.render(fb);
+        const Color4B got = atDesign(fb, 10, 10);
+        EXPECT_NEAR(got.r, c.expected.r, 1);
+        EXPECT_NEAR(got.g, c.expected.g, 1);
+        EXPECT_NEAR(got.b, c.expected.b, 1);
+        EXPECT_NEAR(got.a, c.expected.a, 1);
+    }
+}
+
+TEST(Renderer, TriangleMeshesCoverSharedEdgesOnce) {
+    // A fan of thin translucent triangles around a centre: any pixel drawn twice would be darker.
+    DrawCommand fan;
+    fan.transform = Mat4::translation(400, 300, 0) * Mat4::rotationZ(13);
+    fan.vertices.push_back({0, 0, 0, 0, {255, 255, 255, 128}});
+    for (int i = 0; i <= 24; ++i) {
+        const float a = i / 24.0f * 6.2831853f;
+        fan.vertices.push_back({150 * std::cos(a), 110 * std::sin(a), 0, 0, {255, 255, 255, 128}});
+    }
+    for (uint16_t i = 1; i <= 24; ++i) fan.indices.insert(fan.indices.end(), {0, i, static_cast<uint16_t>(i + 1)});
+    Renderer r;
+    r.beginFrame();
+    r.submit(fan);
+    Framebuffer fb(1024, 768);
+    r.render(fb);
+    int covered = 0;
+    for (size_t i = 0; i < fb.pixels.size(); i += 4) {
+        if (fb.pixels[i + 3] == 0) continue;
+        ++covered;
+        ASSERT_EQ(fb.pixels[i + 3], 128) << "pixel " << i / 4 << " blended more than once";
+    }
+    EXPECT_NEAR(covered, 3.1416 * 150 * 110, 3.1416 * 150 * 110 * 0.02);
+}
+
+TEST(Renderer, PerVertexColoursInterpolate) {
+    DrawCommand quad = flatQuad(Rect(0, 0, 100, 10), {0, 0, 0, 255});
+    quad.vertices[1].color = quad.vertices[3].color = {255, 255, 255, 255};  // black left, white right
+    Renderer r;
+    r.beginFrame();
+    r.submit(quad);
+    Framebuffer fb(1024, 768);
+    r.render(fb);
+    EXPECT_LT(atDesign(fb, 2, 5).r, 10);
+    EXPECT_NEAR(atDesign(fb, 50, 5).r, 128, 3);
+    EXPECT_GT(atDesign(fb, 97, 5).r, 245);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,87 @@
+#include "runner/Script.hpp"
+
+#include <gtest/gtest.h>
+
+#include "runner/RunnerOptions.hpp"
+
+TEST(Script, ParsesEveryVerbWithAbsoluteAndRelativeTimes) {
+    const ScriptParseResult r = parseScript(
+        "# first launch\n"
+        "1.5 tap 512 384\n"
+        "+0.5 drag 100 200 300 400 0.25   # page turn\n"
+        "3 down 1 2\n"
+        "3 move 3 4\n"
+        "3.1 up 5 6\n"
+        "4 back\n"
+        "4 background\n"
+        "+1 foreground\n"
+        "6 shot main-screen\n"
+        "6 host ScreenResolution 0.75 1.0\n"
+        "6 host isMoreAppShowFromService true\n"
+        "6 host getReward\n"
+        "7 quit\n");
+    ASSERT_FALSE(r.error) << r.error->reason;
+    ASSERT_EQ(r.events.size(), 13u);
+    EXPECT_EQ(r.events[0].verb, ScriptVerb::Tap);
+    EXPECT_EQ(r.events[0].from, (zv::Vec2{512, 384}));
+    EXPECT_DOUBLE_EQ(r.events[1].time, 2.0);
+    EXPECT_EQ(r.events[1].to, (zv::Vec2{300, 400}));
+    EXPECT_DOUBLE_EQ(r.events[1].seconds, 0.25);
+    EXPECT_DOUBLE_EQ(r.events[7].time, 5.0);
+    EXPECT_EQ(r.events[8].name, "main-screen");
+    EXPECT_EQ(r.events[9].name, "ScreenResolution");
+    EXPECT_EQ(r.events[9].args, (std::vector<std::string>{"0.75", "1.0"}));
+    EXPECT_EQ(r.events[12].verb, ScriptVerb::Quit);
+}
+
+TEST(Script, MalformedLinesNameTheLineAndTheReason) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"1 tap 1\n", 1, "takes 2"},
+        {"# ok\n1 fly 1 2\n", 2, "unknown verb"},
+        {"x tap 1 2\n", 1, "bad time"},
+        {"2 back\n1 back\n", 2, "before the previous"},
+        {"1 tap 1 two\n", 1, "bad number"},
+        {"1 shot ../../etc/x\n", 1, "shot NAME"},
+        {"1 shot\n", 1, "one NAME"},
+        {"1 host launchMissiles\n", 1, "unknown host callback"},
+        {"1 host getMorePath\n", 1, "takes 1"},
+        {"1 host isMoreAppShowFromService maybe\n", 1, "true or false"},
+        {"1 drag 0 0 1 1 -1\n", 1, "negative"},
+        {"1\n", 1, "TIME VERB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptParseResult r = parseScript(c.script);
+        ASSERT_TRUE(r.error);
+        EXPECT_TRUE(r.events.empty());
+        EXPECT_EQ(r.error->line, c.line);
+        EXPECT_NE(r.error->reason.find(c.reasonPart), std::string::npos) << r.error->reason;
+    }
+}
+
+TEST(RunnerOptions, ParsesTheCommandLine) {
+    const RunnerOptionsResult r = parseRunnerOptions({"--headless", "--screen", "2400x1080", "--seed", "7", "--until",
+                                                      "12.5", "--host-video-reward", "never", "--level", "40"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.screenWidth, 2400);
+    EXPECT_EQ(r.options.screenHeight, 1080);
+    EXPECT_EQ(r.options.seed, 7u);
+    EXPECT_DOUBLE_EQ(*r.options.untilSeconds, 12.5);
+    EXPECT_FALSE(r.options.hostVideoRewardSeconds);
+    EXPECT_EQ(r.options.level, 40);
+}
+
+TEST(RunnerOptions, RejectsBadValues) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--screen", "wide"}, {"--screen", "0x10"}, {"--level", "12"}, {"--seed", "-1"},
+             {"--until"}, {"--frobnicate"}, {"--host-video-reward", "soon"}}) {
+        SCOPED_TRACE(args[0]);
+        EXPECT_NE(parseRunnerOptions(args).error, "");
+    }
+}
