@@ -24,7 +24,11 @@ function(zv_add_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE
     ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZV_PACKAGE_DIR="${ZV_PACKAGE_DIR}")
+  set(properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    PROPERTIES ${properties})
 endfunction()

@@ -152,7 +152,7 @@ void IntroductionScreen::openExitPopup() {
     m_home->runAction(pressPulse());
     m_background->runAction(zv::DelayTime::create(kHomeLock));
     runAction(zv::Sequence::create(zv::DelayTime::create(kButtonDelay), zv::CallFunc::create([this] {
-                                       if (ExitPopup* popup = createLayer<ExitPopup>()) {
+                                       if (ExitPopup* popup = ExitPopup::create()) {
                                            addChild(popup, 1000);
                                            popup->PauseMethod();
                                        }

@@ -322,6 +322,7 @@ void LevelScreen3::markUnlockedEntries() {
     zv::Sprite* object = levelEntry(m_hintedEntry);
     HintAnimation* hint = m_entryHints[m_hintedEntry];
     hint->HideHint();
+    if (hint->tapHand()) hint->tapHand()->setScale(0.7f);
     const zv::Size size = object->getContentSize();
     hint->ShowTapHintHand({size.width / 2 - 20, size.height / 2 + 20}, -30, 0.2f, 0.7f);
     // Every level done: nothing left to point at.
@@ -421,16 +422,18 @@ bool LevelScreen3::tapLevelEntry(zv::Vec2 world) {
         const zv::Vec2 at = book_space::touchInNodeSpace(object->getParent(), world);
         if (!object->getBoundingBox().contains(at)) continue;
         if (e.back && !(object->getColor() == zv::Color3B{255, 255, 255})) continue;
-        if (!zv::UserDefault::instance().getBoolForKey(unlockKey(kFirstLevel + i))) return true;
+        if (!zv::UserDefault::instance().getBoolForKey(unlockKey(kFirstLevel + i))) continue;
         if (m_hintedEntry >= 0) m_entryHints[m_hintedEntry]->HideHint();
         const bool sheetMatches = e.sheet == (e.back ? kLevelSpread : kLevelSpread - 1);
         if (m_spread == kLevelSpread && sheetMatches) {
             playParticle(convertToNodeSpace(world));
             zv::log(e.back ? "Else Left Object %d=%d" : "Else RIght Object %d=%d", e.object, kFirstLevel + i);
             Navigation(kLevelSpread, e.object, e.back ? 1 : 2);
+            return true;
         }
-        return true;
     }
+    // The entries of a sheet lying under another page are still "visible" to this test; only a
+    // started level ends the tap, so the link on the page above them can still be reached.
     return false;
 }
 

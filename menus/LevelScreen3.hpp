@@ -10,13 +10,13 @@
 #include "engine/base/RefCounted.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/ui/TouchEventType.hpp"
 
 namespace zv {
 class Label;
 class Sprite;
-class Texture;
 }  // namespace zv
 class HintAnimation;
 

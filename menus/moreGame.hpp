@@ -8,12 +8,10 @@
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
 #include "engine/scene/Layer.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/TouchEventType.hpp"
 
-namespace zv::ui {
-class Button;
-class ScrollView;
-}  // namespace zv::ui
+namespace zv::ui { class ScrollView; }
 
 class moreGame : public zv::Layer {
 public:

@@ -66,7 +66,7 @@ bool ExitPopup::init() {
     Label* question = popupLabel(m_panel, "Are You Sure You Want To Exit?", "क्या आप निसंदेह बाहर निकलना चाहते हैं?",
                                  284 * screenFitX(), 159 * screenFitY(), 30);
     question->setDimensions(400.0f, 200.0f);
-    question->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    question->setHorizontalAlignment(TextHAlignment::Center);  // from the top of its box, above the buttons
     question->setTextColor({35, 0, 112, 255});
 
     m_yes = button(m_panel, kYesAt);
@@ -81,7 +81,7 @@ bool ExitPopup::init() {
     Label* holder = createLabelSystem(m_moreGames, "Free More Ads", "Arial Rounded MT Bold", 0.0f, 0.0f, 18.0f,
                                       Color3B::white(), 1);
     holder->setDimensions(60.0f, 100.0f);
-    holder->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    holder->setHorizontalAlignment(TextHAlignment::Center);
     holder->enableOutline({0, 0, 0, 255}, 2.0f);
     holder->setGlobalZOrder(kGlobalZ);
     m_moreGames->setPosition(kOutOfSight);
@@ -93,18 +93,20 @@ bool ExitPopup::init() {
 
 void ExitPopup::PauseMethod() {
     PausingPopup::PauseMethod();
-    m_moreApp = MoreAppBTNCommon::create();
+    m_moreApp = createLayer<MoreAppBTNCommon>();
     MoreBTNExit = m_moreApp;
-    m_panel->addChild(m_moreApp, 100);
-    m_moreApp->getButton()->setPosition(kMoreAppAt);
-    m_moreApp->getButton()->setGlobalZOrder(kGlobalZ);
+    if (m_moreApp) {
+        m_panel->addChild(m_moreApp, 100);
+        m_moreApp->button()->setPosition(kMoreAppAt);
+        m_moreApp->button()->setGlobalZOrder(kGlobalZ);
+    }
     scheduleUpdate();
 }
 
 void ExitPopup::update(float) {
     auto* moreApp = dynamic_cast<MoreAppBTNCommon*>(MoreBTNExit);
     m_yes->setPosition(kYesAt);
-    if (moreApp && moreApp->getButton()->isVisible()) {
+    if (moreApp && moreApp->button()->isVisible()) {
         m_no->setPosition(kNoBesideMoreApp);
         unscheduleUpdate();
         return;

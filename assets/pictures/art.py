@@ -360,20 +360,36 @@ def rangoli(p, cx, cy, r, cols=(MAGENTA, MARIGOLD, PEACOCK, VERMILION, LEAF), sq
     p.close()
 
 
+def bulb(p, x, y, r, col, lit, angle=0):
+    """One festoon bulb hanging from its holder at (x, y): glass drop, brass cap, glint."""
+    p.open(transform=f"translate({x:.1f},{y:.1f}) rotate({angle:.1f})")
+    if lit:
+        p.circle(0, r * 1.3, r * 2.7, fill=p.rad([(0, GLOW, 0.85), (0.45, col, 0.35), (1, col, 0)]))
+        body = p.rad([(0, WHITE), (0.35, lighten(col, 0.6)), (1, lighten(col, 0.1))], 0.38, 0.35, 0.7)
+    else:
+        body = p.rad([(0, lighten(col, 0.15)), (1, lighten(col, -0.4))], 0.38, 0.35, 0.7)
+    # a rounded drop, fuller at the bottom
+    p.path(f"M{-r * 0.55:.1f},{r * 0.35:.1f} C{-r * 1.05:.1f},{r * 1.1:.1f} {-r * 0.8:.1f},{r * 2.2:.1f} 0,{r * 2.2:.1f} "
+           f"C{r * 0.8:.1f},{r * 2.2:.1f} {r * 1.05:.1f},{r * 1.1:.1f} {r * 0.55:.1f},{r * 0.35:.1f} Z",
+           fill=body, stroke=OUTLINE, sw=max(1.2, r * 0.17))
+    p.ellipse(-r * 0.32, r * 1.05, r * 0.18, r * 0.42, fill=WHITE, opacity=0.85 if lit else 0.4,
+              transform=f"rotate(20 {-r * 0.32:.1f} {r * 1.05:.1f})")
+    p.rect(-r * 0.5, -r * 0.25, r, r * 0.7, r=r * 0.18, fill=p.lin([(0, GOLD_LIGHT), (1, GOLD_SHADE)], 0, 0, 1, 0),
+           stroke=OUTLINE, sw=max(1, r * 0.13))
+    p.close()
+
+
 def bulb_string(p, x0, y0, x1, y1, sag, n, lit, cols=(MARIGOLD, ROSE, GOLD_LIGHT, PEACOCK, LEAF), r=7):
-    """A wire with n bulbs; lit(i) tells whether bulb i glows in this frame."""
-    p.path(f"M{x0},{y0} Q{(x0 + x1) / 2},{(y0 + y1) / 2 + 2 * sag} {x1},{y1}", stroke="#3A2A1A", sw=2)
+    """A twisted wire with n bulbs; lit(i) tells whether bulb i glows in this frame."""
+    d = f"M{x0},{y0} Q{(x0 + x1) / 2},{(y0 + y1) / 2 + 2 * sag} {x1},{y1}"
+    p.path(d, stroke="#3A2A1A", sw=max(2.5, r * 0.42))
+    p.path(d, stroke="#7A5A3A", sw=max(1, r * 0.14), stroke_dasharray=f"{r * 0.5:.1f} {r * 0.6:.1f}")
     for i in range(n):
         t = (i + 0.5) / n
         x = (1 - t) ** 2 * x0 + 2 * t * (1 - t) * (x0 + x1) / 2 + t * t * x1
         y = (1 - t) ** 2 * y0 + 2 * t * (1 - t) * ((y0 + y1) / 2 + 2 * sag) + t * t * y1
-        c = cols[i % len(cols)]
-        if lit(i):
-            p.circle(x, y + r, r * 2.6, fill=p.rad([(0, GLOW, 0.9), (1, c, 0)]))
-            p.ellipse(x, y + r, r * 0.75, r, fill=lighten(c, 0.55), stroke=OUTLINE, sw=1.2)
-        else:
-            p.ellipse(x, y + r, r * 0.75, r, fill=lighten(c, -0.35), stroke=OUTLINE, sw=1.2)
-        p.rect(x - 2.5, y - 1, 5, 4, fill="#3A2A1A")
+        # bulbs hang plumb, with a little swing either way so the string looks alive
+        bulb(p, x, y, r, cols[i % len(cols)], lit(i), angle=(-8 if i % 2 else 8))
 
 
 def glove_hand(p, x, y, s=1.0, angle=0, glow=True):

@@ -67,28 +67,19 @@ def cover(p):
     garland_swag(p, 60, PW - 60, PH - 60, 20, r=8)
 
 
-@picture("BookClose.png", 450, 580)
+@picture("BookClose.png", 900, 580)
 def book_closed(p):
-    # Page edges under the cover give it thickness
-    p.rect(14, 14, 432, 562, r=14, fill="#000000", opacity=0.3)
-    p.rect(10, 8, 430, 560, r=12, fill="#F6E6C2", stroke=OUTLINE, sw=4)
-    for k in range(1, 5):
-        p.path(f"M{440 - k * 2},{20} L{440 - k * 2},{556}", stroke="#C8A878", sw=1)
-    p.open(transform="translate(0,0)")
-    sub = _sub(p, 430, 560)
-    cover(sub)
-    p.raw("".join(sub.body))
-    p.defs.extend(sub.defs)
-    p.close()
-
-
-def _sub(p, w, h):
-    """A canvas whose ids cannot clash with its host's."""
-    from art import Pic
-    sub = Pic(w, h)
-    sub._n = 1000 + p._n
-    p._n += 500
-    return sub
+    # The book block under a closed book. Its centre sits near the spine, so only the right half
+    # is drawn: there it lies under the cover (x 437-867, y 10-570) and shows its page edges and
+    # the back board past the cover. The scene mirrors it when the book closes on its back.
+    x0, y0, w, h = 437, 10, 430, 560
+    p.rect(x0 + 10, y0 + 12, w + 14, h + 4, r=14, fill="#000000", opacity=0.28)
+    p.rect(x0 + 4, y0 + 4, w + 12, h + 6, r=14, fill=p.lin([(0, lighten(DEEP_RED, -0.1)), (1, lighten(DEEP_RED, -0.35))],
+                                                       0, 0, 1, 1), stroke=OUTLINE, sw=4)
+    p.rect(x0, y0 + 2, w + 4, h + 1, r=10, fill="#F6E6C2", stroke="#C8A878", sw=2)
+    for k in range(1, 6):
+        p.path(f"M{x0 + w + 4 - k * 2},{y0 + 14} L{x0 + w + 4 - k * 2},{y0 + h - 10}", stroke="#C8A878", sw=1)
+        p.path(f"M{x0 + 14},{y0 + h + 3 - k * 2} L{x0 + w - 10},{y0 + h + 3 - k * 2}", stroke="#C8A878", sw=1)
 
 
 @picture("BookBottomCentreline.png", 60, 600)
@@ -178,7 +169,8 @@ def level_page(p):
 
 @mirrored
 def _extra(p):
-    paper(p, spine_left=True)
+    # seen as a left page: its spine edge is on the right
+    paper(p, spine_left=False)
     rangoli(p, PW / 2, PH / 2 - 20, 120)
     for x in (110, 320):
         diya(p, x, 470, 1.6)
@@ -190,7 +182,7 @@ picture("Level_extraPage.png", PW, PH)(_extra)
 
 def other_game_page(p, which, hindi):
     """A page about another game of the maker; its link button sits at (250, 180) from the bottom."""
-    paper(p)
+    paper(p, spine_left=which != 0)  # the first one is a left page
     titles = [("Mehndi Party", "मेहंदी पार्टी"), ("Wedding Dress Up", "शादी की सजावट")]
     sub = ("Another fun game!", "एक और मज़ेदार खेल!")
     p.text(PW / 2, 96, sub[hindi], 26, fill=DEEP_RED, stroke=WHITE, sw=4)

@@ -3,7 +3,7 @@ light strings, the pot and the play button."""
 import math
 
 from art import (CREAM, DEEP_RED, GLOW, GOLD, GOLD_LIGHT, GOLD_SHADE, LEAF, MAGENTA, MARIGOLD, MEHNDI, OUTLINE,
-                 PEACOCK, ROSE, SAFFRON, VERMILION, WHITE, bulb_string, diya, family, glossy_circle, kalash, leaf,
+                 PEACOCK, ROSE, SAFFRON, VERMILION, WHITE, bulb, bulb_string, diya, family, glossy_circle, kalash, leaf,
                  lighten, marigold, picture, rangoli, rose, rounded_star, sparkle)
 
 
@@ -111,32 +111,34 @@ def hanging_flowers(p):
 
 @picture("MSPostWedToran.png", 30, 140)
 def toran_piece(p):
-    # One strand of the toran; pieces hang side by side at 0.6 scale
-    p.path("M15,0 L15,90", stroke=LEAF, sw=2.5)
+    # One strand of the toran; pieces hang side by side at 0.6 scale, so the blooms are big and overlap
+    p.path("M15,0 L15,104", stroke=VERMILION, sw=3.5)
     for k in range(5):
-        marigold(p, 15, 10 + k * 19, 11, MARIGOLD if k % 2 else SAFFRON)
-    leaf(p, 15, 96, 42, 90, LEAF, 2.5)
+        marigold(p, 15, 12 + k * 21, 13.2 - k * 0.5, MARIGOLD if k % 2 else SAFFRON, sw=2)
+    p.circle(15, 103, 4, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.5)
+    # a broad mango leaf to end the strand, with its midrib lit from the upper left
+    p.path("M15,104 C27,112 25,128 15,139 C5,128 3,112 15,104 Z", fill=p.lin([(0, "#6DBA45"), (1, LEAF)], 0, 0, 1, 1),
+           stroke=OUTLINE, sw=2)
+    p.path("M15,107 L15,134", stroke=lighten(LEAF, 0.45), sw=1.5)
 
 
 def light_string(p, frame):
     """A hanging string of bulbs; each frame lights the next bulbs down, so the light runs."""
     n = 12
-    p.path(f"M{p.w / 2},0 C{p.w / 2 - 14},{p.h * 0.3} {p.w / 2 + 14},{p.h * 0.6} {p.w / 2},{p.h - 10}",
-           stroke="#3A2A1A", sw=2.5)
+    wire = f"M{p.w / 2},0 C{p.w / 2 - 14},{p.h * 0.3} {p.w / 2 + 14},{p.h * 0.6} {p.w / 2},{p.h - 10}"
+    p.path(wire, stroke="#3A2A1A", sw=4)
+    p.path(wire, stroke="#7A5A3A", sw=1.5, stroke_dasharray="5 6")
     cols = (MARIGOLD, ROSE, GOLD_LIGHT, "#7FD1C7", "#C7E58A", "#F6A5C9")
     for i in range(n):
         t = (i + 0.5) / n
         y = t * (p.h - 20)
         x = p.w / 2 + 10 * math.sin(t * math.pi * 2) * (1 if i % 2 else -1) * 0.3
-        c = cols[i % len(cols)]
         lit = (i - frame) % 6 in (0, 1, 3)
-        if lit:
-            p.circle(x, y + 8, 22, fill=p.rad([(0, GLOW, 0.9), (1, c, 0)]))
-            p.ellipse(x, y + 8, 8, 11, fill=lighten(c, 0.45), stroke=OUTLINE, sw=1.5)
-            p.ellipse(x - 2, y + 4, 2.5, 4, fill=WHITE, opacity=0.8)
-        else:
-            p.ellipse(x, y + 8, 8, 11, fill=lighten(c, -0.3), stroke=OUTLINE, sw=1.5)
-        p.rect(x - 4, y - 4, 8, 6, r=1, fill="#3A2A1A")
+        bulb(p, x, y - 4, 11, cols[i % len(cols)], lit, angle=(-6 if i % 2 else 6))
+    # a marigold where the string is tied and a tassel at its end
+    marigold(p, p.w / 2, 8, 11, SAFFRON, sw=2)
+    p.path(f"M{p.w / 2 - 6},{p.h - 14} L{p.w / 2},{p.h - 1} L{p.w / 2 + 6},{p.h - 14} Z", fill=GOLD, stroke=OUTLINE,
+           sw=2)
 
 
 family([(f"MSPostWedSeries{k}.png", 70, 560) for k in range(1, 7)], light_string)

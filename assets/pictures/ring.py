@@ -12,7 +12,14 @@ def room_lights(p, frame):
     for k, (x0, x1, y, sag) in enumerate(((0, 520, 20, 50), (500, 1000, 20, 50), (120, 880, 70, 60))):
         def lit(i, k=k):
             return frame > 0 and (i + k + frame) % 5 in (0, 2)
-        bulb_string(p, x0, y, x1, y, sag, 14 if k < 2 else 18, lit, cols, r=8)
+        bulb_string(p, x0, y, x1, y, sag, 13 if k < 2 else 17, lit, cols, r=11)
+    # marigold knots where the strings are tied up, each with a short hanging tassel
+    for x, y in ((14, 20), (510, 20), (986, 20), (120, 70), (880, 70)):
+        p.path(f"M{x},{y} L{x},{y + 44}", stroke=VERMILION, sw=3)
+        for j, c in enumerate((SAFFRON, MARIGOLD)):
+            marigold(p, x, y + 14 + j * 16, 9 - j, c)
+        p.path(f"M{x - 6},{y + 44} L{x},{y + 62} L{x + 6},{y + 44} Z", fill=GOLD, stroke=OUTLINE, sw=2)
+        marigold(p, x, y, 14, MARIGOLD)
 
 
 family([(f"RF_light_{k}.png", 1000, 220) for k in range(6)], room_lights)

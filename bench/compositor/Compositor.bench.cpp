@@ -217,7 +217,8 @@ private:
 int main(int argc, char** argv) {
     using namespace zv::bench;
     // ZV_NARROW=1 measures the SSE2 kernels on a machine that has wider ones.
-    if (std::getenv("ZV_NARROW")) zv::raster::setWideKernels(false);
+    if (const char* narrow = std::getenv("ZV_NARROW"); narrow && *narrow && *narrow != '0')
+        zv::raster::setWideKernels(false);
     static OurPeer ours(sources());
     static PixmanPeer theirs(sources());
     for (const Workload& w : workloads()) {

@@ -133,7 +133,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::vect
     // Relative to the writable directory, so traces of runs on different machines compare equal.
     const std::string dir = writableDirectory();
     std::string shown = fullPath.compare(0, dir.size(), dir) == 0 ? fullPath.substr(dir.size()) : fullPath;
-    Trace::instance().emit("file-written", {{"file", std::string_view(shown)}, {"bytes", TraceValue(static_cast<int64_t>(bytes.size()))}});
+    Trace::instance().emit("file", {{"name", std::string_view(shown)}, {"bytes", TraceValue(static_cast<int64_t>(bytes.size()))}});
     return true;
 }
 

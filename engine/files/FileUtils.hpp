@@ -37,7 +37,7 @@ public:
     /// an empty string returns to the per-user default.
     void setWritablePath(std::string directory);
     /// Writes `bytes` to `fullPath` atomically (temporary file + fsync + rename); false on
-    /// failure, in which case the old file, if any, is untouched. Reports `file-written`.
+    /// failure, in which case the old file, if any, is untouched. Reports `file` {name, bytes}.
     bool writeFileAtomically(const std::string& fullPath, const std::vector<uint8_t>& bytes) const;
 
     /// Whether `name` is a name the game may look up: relative, no "..", no NUL.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/actions/Animate.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
 
 namespace zv {
@@ -33,6 +34,11 @@ bool Animation::addSpriteFrameWithFile(const std::string& name) {
 
 void Animation::addSpriteFrameWithTexture(Texture* texture, const Rect& rect) {
     addSpriteFrame(SpriteFrame::create(texture, rect));
+}
+
+Animate* Animation::createAnimate() const {
+    std::vector<Ref<RefCounted>> frames(m_frames.begin(), m_frames.end());
+    return Animate::create(std::move(frames), m_delay, {}, m_restoreOriginal, m_loops);
 }
 
 SpriteFrame* Animation::frameAt(float t) const {

@@ -8,6 +8,8 @@
 
 namespace zv {
 
+class Animate;
+
 class Animation : public RefCounted {
 public:
     /// An empty animation (add frames before running it). Autoreleased.
@@ -32,6 +34,8 @@ public:
     /// Whether the sprite gets its previous picture back when the animation ends; default off.
     void setRestoreOriginalFrame(bool restore) { m_restoreOriginal = restore; }
     [[nodiscard]] bool getRestoreOriginalFrame() const { return m_restoreOriginal; }
+    /// An Animate action that shows these frames on a sprite; null when there are none.
+    [[nodiscard]] Animate* createAnimate() const;
     /// The frame showing at `t` (0..1 of one pass); null when empty.
     [[nodiscard]] SpriteFrame* frameAt(float t) const;
 

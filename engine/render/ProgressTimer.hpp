@@ -1,5 +1,6 @@
 #pragma once
 // A node that shows part of a sprite's picture: a growing bar or a clockwise sweep.
+#include "engine/actions/ProgressTarget.hpp"
 #include "engine/base/RefCounted.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Node.hpp"
@@ -13,7 +14,7 @@ enum class ProgressType {
 
 /// Shows `percentage` (0..100) of its sprite's picture. It takes the sprite's size, colour and
 /// opacity and draws in its own place (the sprite's position is ignored); anchor (0.5, 0.5).
-class ProgressTimer : public Node {
+class ProgressTimer : public Node, public ProgressTarget {
 public:
     /// Autoreleased; retains `sprite` (null shows nothing until setSprite).
     static ProgressTimer* create(Sprite* sprite);
@@ -22,9 +23,9 @@ public:
     [[nodiscard]] Sprite* getSprite() const { return m_sprite.get(); }
     void setType(ProgressType type) { m_type = type; }  ///< Default Radial.
     [[nodiscard]] ProgressType getType() const { return m_type; }
-    /// Clamped to 0..100; default 0 (nothing shown).
-    void setPercentage(float percentage);
-    [[nodiscard]] float getPercentage() const { return m_percentage; }
+    /// Clamped to 0..100; default 0 (nothing shown). ProgressTo / ProgressFromTo drive it.
+    void setPercentage(float percentage) override;
+    [[nodiscard]] float getPercentage() const override { return m_percentage; }
     /// Radial: the sweep's centre; bar: where the bar grows from. Fractions of the picture
     /// (0..1, y up), default (0.5, 0.5).
     void setMidpoint(Vec2 midpoint);

@@ -76,9 +76,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, bool withAlpha) {
         log("RENDER: %s: could not be written", path.c_str());
         return false;
     }
-    Trace::instance().emit("file", {TraceField("name", fileName),
-                                    TraceField("bytes", TraceValue(static_cast<int64_t>(bytes.size())))});
-    return true;
+    return true;  // the write reported itself to the trace
 }
 
 void RenderTexture::draw(Renderer& renderer, const Mat4& nodeToWorld) {

@@ -75,6 +75,10 @@ bool Sprite::setSpriteFrame(const std::string& frameName) {
     return true;
 }
 
+void Sprite::setAnimationFrame(RefCounted* frame) {
+    if (auto* spriteFrame = dynamic_cast<SpriteFrame*>(frame)) setSpriteFrame(spriteFrame);
+}
+
 SpriteFrame* Sprite::getSpriteFrame() const {
     return SpriteFrame::create(m_texture.get(), m_rect, m_rotated, m_offset, getContentSize());
 }

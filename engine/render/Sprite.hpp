@@ -2,6 +2,7 @@
 // A node that shows a picture: a texture, a region of it, or nothing yet.
 #include <string>
 
+#include "engine/actions/AnimationFrameTarget.hpp"
 #include "engine/render/DrawCommand.hpp"
 #include "engine/render/SpriteFrame.hpp"
 #include "engine/scene/Node.hpp"
@@ -10,7 +11,7 @@ namespace zv {
 
 /// Shows a texture region centred on its anchor, (0.5, 0.5) by default. Its content size is the
 /// picture's untrimmed size. An empty sprite has no texture, zero size and draws nothing.
-class Sprite : public Node {
+class Sprite : public Node, public AnimationFrameTarget {
 public:
     /// An empty sprite (give it a picture later with setTexture or setSpriteFrame).
     static Sprite* create();
@@ -41,6 +42,11 @@ public:
     [[nodiscard]] SpriteFrame* getSpriteFrame() const;
     /// True when the sprite shows exactly the texture region of `frame`.
     [[nodiscard]] bool isFrameDisplayed(const SpriteFrame* frame) const;
+
+    /// Animate's frames: a SpriteFrame is shown, anything else is ignored.
+    void setAnimationFrame(RefCounted* frame) override;
+    /// What the sprite shows now, as a new frame (Animate restores it when asked to).
+    [[nodiscard]] RefCounted* getAnimationFrame() const override { return getSpriteFrame(); }
 
     /// Mirrors the picture about its vertical (x) or horizontal (y) centre line; default off.
     void setFlippedX(bool flipped) { m_flipX = flipped; }

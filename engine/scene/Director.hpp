@@ -29,9 +29,11 @@ public:
     void runWithScene(Scene* scene);
     /// Replaces the running scene after the current frame's callbacks and actions (at once
     /// before the first frame when nothing runs). The last request of a frame wins.
-    /// A transition scene (Scene::isTransition) keeps the outgoing scene running until it
-    /// replaces itself with its incoming scene; the director then calls
-    /// onEnterTransitionDidFinish on that scene. Touches are suspended while a transition runs.
+    /// A transition scene (Scene::isTransition) takes over the outgoing scene: the director
+    /// neither exits nor keeps it, so the transition must retain it and end it in its onExit.
+    /// When the transition replaces itself with its incoming scene (already entered), the
+    /// director calls onEnterTransitionDidFinish on that scene. Touches are suspended while a
+    /// transition runs.
     void replaceScene(Scene* scene);
     [[nodiscard]] Scene* getRunningScene() const { return m_runningScene.get(); }
     /// The scene that replaces the running one at the end of this frame, or null.

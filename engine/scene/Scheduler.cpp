@@ -120,7 +120,10 @@ void Scheduler::unscheduleAll() {
     for (auto& entry : m_targets) {
         for (auto& timer : entry->timers) timer->dead = true;
         entry->liveTimers = 0;
-        if (entry->update) entry->update->dead = true;
+        if (entry->update) {
+            entry->update->dead = true;
+            entry->update = nullptr;  // freed by the collection below
+        }
     }
     for (auto& update : m_newUpdates) update->dead = true;
     m_garbage = true;

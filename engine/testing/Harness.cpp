@@ -1,5 +1,7 @@
 #include "engine/testing/Harness.hpp"
 
+#include "engine/render/FrameCapture.hpp"
+
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/events/KeyListener.hpp"
 
@@ -108,5 +110,9 @@ Vec2 Harness::centreOf(const Node* node) {
     const Size size = node->getContentSize();
     return node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
 }
+
+Framebuffer Harness::renderFrame() const { return renderRunningScene(); }
+
+bool Harness::savePng(const std::string& path) const { return zv::savePng(renderRunningScene(), path); }
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "engine/base/Trace.hpp"
 #include "engine/math/Vec2.hpp"
 #include "engine/platform/headless/HeadlessClock.hpp"
+#include "engine/render/Framebuffer.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -71,8 +72,11 @@ public:
     [[nodiscard]] double time() const { return Director::getInstance()->getGameTime(); }
     [[nodiscard]] const HeadlessClock& clock() const { return m_clock; }
 
-    // Rendering joins here: renderFrame() draws the running scene through the renderer and
-    // savePng(path) writes the last frame; until then frames are only stepped.
+    // Rendering happens only on request, so long scenes test fast.
+    /// Draws the running scene into a new 1024 × 768 frame.
+    [[nodiscard]] Framebuffer renderFrame() const;
+    /// Draws the running scene and writes it to `path` as an RGB PNG; false on failure.
+    bool savePng(const std::string& path) const;
 
 private:
     HeadlessClock m_clock;

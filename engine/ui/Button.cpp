@@ -48,6 +48,15 @@ void Button::onEnter() {
     listen();
 }
 
+void Button::onExit() {
+    Node::onExit();
+    m_pressing = m_highlighted = false;
+    if (Ref<ScrollView> scroll = std::move(m_scroll)) {
+        m_scroll.reset();
+        scroll->interceptChildTouch(TouchPhase::Cancelled, m_lastTouch);
+    }
+}
+
 void Button::listen() {
     if (events().isListenerAlive(m_listener)) return;
     m_listener = events().addTouchListener(this, {
@@ -99,6 +108,7 @@ void Button::notify(TouchEventType type) {
 bool Button::touchBegan(const Touch& touch) {
     if (!m_enabled || !m_touchEnabled || m_pressing || m_scroll || !hit(touch.location)) return false;
     m_touchId = touch.id;
+    m_lastTouch = touch;
     m_pressing = m_highlighted = true;
     m_scroll = enclosingScrollView();
     if (m_scroll) m_scroll->interceptChildTouch(TouchPhase::Began, touch);
@@ -108,6 +118,7 @@ bool Button::touchBegan(const Touch& touch) {
 
 void Button::touchMoved(const Touch& touch) {
     if (touch.id != m_touchId) return;
+    m_lastTouch = touch;
     const bool dragging = m_scroll && m_scroll->interceptChildTouch(TouchPhase::Moved, touch);
     if (!m_pressing) return;
     if (dragging) {

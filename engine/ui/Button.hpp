@@ -55,6 +55,8 @@ public:
     [[nodiscard]] Sprite* getDisabledRenderer() const { return m_disabled.get(); }
 
     void onEnter() override;
+    /// A press in progress ends silently (and lets go of the enclosing scroll view).
+    void onExit() override;
     void draw(Renderer& renderer, const Mat4& nodeToWorld) override;
 
 protected:
@@ -77,6 +79,7 @@ private:
     bool m_highlighted = false;
     bool m_pressing = false;    // a press is being reported
     Ref<ScrollView> m_scroll;   // the enclosing scroll view the touch is passed on to
+    Touch m_lastTouch;          // the press's latest event, to let the scroll view go
     int m_touchId = 0;
     int m_actionTag = 0;
     TouchEventCallback m_callback;

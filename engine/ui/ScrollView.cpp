@@ -63,8 +63,15 @@ bool ScrollView::init() {
 
 void ScrollView::onEnter() {
     Node::onEnter();
-    // A cleanup on the way out dropped the listener; a view that comes back listens again.
+    // A cleanup on the way out dropped the listener and any glide; a view that comes back
+    // listens again and stands still.
     if (m_touchEnabled) setTouchEnabled(true);
+    if (m_autoScrolling && !isScheduled(kAutoScrollKey)) m_autoScrolling = false;
+}
+
+void ScrollView::onExit() {
+    Node::onExit();
+    m_tracking = m_dragging = false;
 }
 
 void ScrollView::setDirection(Direction direction) { m_direction = direction; }

@@ -88,6 +88,8 @@ public:
 
     void visit(Renderer& renderer, const Mat4& parentToWorld, bool parentVisible = true) override;
     void onEnter() override;
+    /// Forgets the finger that was down (its end will not come).
+    void onExit() override;
 
 protected:
     ScrollView();

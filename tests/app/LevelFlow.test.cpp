@@ -66,10 +66,21 @@ TEST_F(LevelFlowTest, EachWayNamesItsSceneTransitionAndDuration) {
         EXPECT_EQ(RunningLevel, c.levelAfter);
         m_harness.advanceSeconds(1.2);
     }
-    // Only the way back to the book asks for an ad.
-    const zv::TraceEvent* host = zv::Trace::instance().last("host");
-    ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->str("method"), "showInterstitialAd");
+}
+
+TEST_F(LevelFlowTest, OnlyTheWayBackToTheBookAsksForAnAd) {
+    const auto adRequests = [] {
+        size_t n = 0;
+        for (const zv::TraceEvent* e : zv::Trace::instance().ofKind("host")) n += e->str("method") == "showInterstitialAd";
+        return n;
+    };
+    RunningLevel = 38;
+    GlobalNext();
+    GlobleNext();
+    m_harness.advanceSeconds(1.5);
+    EXPECT_EQ(adRequests(), 0u);
+    gotoLevelScreen();
+    EXPECT_EQ(adRequests(), 1u);
 }
 
 TEST_F(LevelFlowTest, LevelUnlockedStoresTheNextLevelsKey) {

@@ -74,9 +74,10 @@ Size SdlWindow::windowSize() const {
 Vec2 SdlWindow::windowToDesign(Vec2 pixel) const {
     const Size window = windowSize();
     const Size design = Director::getInstance()->getWinSize();
-    const float sx = window.width > 0.0f ? design.width / window.width : 1.0f;
-    const float sy = window.height > 0.0f ? design.height / window.height : 1.0f;
-    return {pixel.x * sx, design.height - pixel.y * sy};
+    // Multiply before dividing so that the window's centre and edges land exactly.
+    const float x = window.width > 0.0f ? pixel.x * design.width / window.width : pixel.x;
+    const float y = window.height > 0.0f ? pixel.y * design.height / window.height : pixel.y;
+    return {x, design.height - y};
 }
 
 void SdlWindow::syncFrameSize() {

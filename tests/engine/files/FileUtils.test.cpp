@@ -146,9 +146,9 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(path("w"))) ++entries;
     EXPECT_EQ(entries, 1u);
 
-    ASSERT_EQ(Trace::instance().count("file-written"), 2u);
-    const TraceEvent* last = Trace::instance().last("file-written");
-    EXPECT_EQ(last->str("file"), "Image_Save.png");
+    ASSERT_EQ(Trace::instance().count("file"), 2u);
+    const TraceEvent* last = Trace::instance().last("file");
+    EXPECT_EQ(last->str("name"), "Image_Save.png");
     EXPECT_EQ(last->num("bytes"), 3.0);
 }
 

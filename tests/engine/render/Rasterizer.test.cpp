@@ -87,6 +87,7 @@ void drawWithRenderer(const Placement& p, const Texture* texture, Framebuffer& f
 }
 
 TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
+    testpics::PoolDrain drain;
     const Placement cases[] = {
         {"untransformed at whole pixels", 150, 200, 400, 300, 1, 1, 0, 255, false},
         {"half-pixel offset", 120, 160, 300.5f, 400.25f, 1, 1, 0, 255, false},

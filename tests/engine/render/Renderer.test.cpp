@@ -14,6 +14,7 @@ DrawCommand flatQuad(const Rect& r, Color4B color, float z = 0, BlendFunc blend 
 }
 
 TEST(Renderer, DefaultProjectionPutsTheZeroPlaneOnTheDesignRectangle) {
+    testpics::PoolDrain drain;
     const Mat4 p = Renderer::defaultProjection(1024, 768, 1024, 768);
     const Vec2 points[] = {{0, 0}, {1024, 768}, {512, 384}, {100.25f, 700.5f}, {-50, 900}};
     for (const Vec2 q : points) {
@@ -36,6 +37,7 @@ TEST(Renderer, DefaultProjectionPutsTheZeroPlaneOnTheDesignRectangle) {
 }
 
 TEST(Renderer, ScissorsClipAndNestByIntersection) {
+    testpics::PoolDrain drain;
     Renderer r;
     r.beginFrame();
     r.pushScissor(Rect(100, 100, 200, 200));
@@ -58,6 +60,7 @@ TEST(Renderer, ScissorsClipAndNestByIntersection) {
 }
 
 TEST(Renderer, CommandsDrawInStableGlobalZOrder) {
+    testpics::PoolDrain drain;
     Renderer r;
     r.beginFrame();
     r.submit(flatQuad(Rect(0, 0, 10, 10), {255, 0, 0, 255}, 5));
@@ -69,13 +72,14 @@ TEST(Renderer, CommandsDrawInStableGlobalZOrder) {
 }
 
 TEST(Renderer, BlendModes) {
+    testpics::PoolDrain drain;
     struct Case { const char* name; BlendFunc blend; Color4B src, dst, expected; };
     const Case cases[] = {
         {"normal, half", BlendFunc::normal(), {255, 0, 0, 128}, {0, 0, 255, 255}, {128, 0, 127, 255}},
         {"additive saturates", BlendFunc::additive(), {200, 100, 0, 255}, {100, 100, 100, 255}, {255, 200, 100, 255}},
         {"multiply", BlendFunc::multiply(), {128, 255, 0, 255}, {200, 200, 200, 255}, {100, 200, 0, 255}},
         {"src alpha, one", {kBlendSrcAlpha, kBlendOne}, {255, 255, 255, 128}, {10, 10, 10, 255}, {74, 74, 74, 255}},
-        {"zero, src colour", {kBlendZero, kBlendSrcColor}, {255, 128, 0, 255}, {200, 200, 200, 255}, {200, 100, 0, 0}},
+        {"zero, src colour", {kBlendZero, kBlendSrcColor}, {255, 128, 0, 255}, {200, 200, 200, 255}, {200, 100, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +98,7 @@ TEST(Renderer, BlendModes) {
 }
 
 TEST(Renderer, TriangleMeshesCoverSharedEdgesOnce) {
+    testpics::PoolDrain drain;
     // A fan of thin translucent triangles around a centre: any pixel drawn twice would be darker.
     DrawCommand fan;
     fan.transform = Mat4::translation(400, 300, 0) * Mat4::rotationZ(13);
@@ -118,6 +123,7 @@ TEST(Renderer, TriangleMeshesCoverSharedEdgesOnce) {
 }
 
 TEST(Renderer, PerVertexColoursInterpolate) {
+    testpics::PoolDrain drain;
     DrawCommand quad = flatQuad(Rect(0, 0, 100, 10), {0, 0, 0, 255});
     quad.vertices[1].color = quad.vertices[3].color = {255, 255, 255, 255};  // black left, white right
     Renderer r;

@@ -5,6 +5,7 @@
 
 #include "engine/render/Framebuffer.hpp"
 #include "engine/render/Texture.hpp"
+#include "tests/engine/render/TestPictures.hpp"
 
 namespace zv::testpics {
 

@@ -1,7 +1,11 @@
 // Sprites through the renderer: placement, order, 3-D turns, frames.
 #include <gtest/gtest.h>
 
+#include "engine/actions/Animate.hpp"
+#include "engine/actions/Progress.hpp"
+#include "engine/render/Animation.hpp"
 #include "engine/render/FrameCapture.hpp"
+#include "engine/render/ProgressTimer.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteFrame.hpp"
 #include "engine/scene/Node.hpp"
@@ -15,6 +19,7 @@ using testpics::atDesign;
 const Color4B kRed(255, 0, 0, 255), kBlue(0, 0, 255, 255);
 
 TEST(Sprite, AnchorScaleAndRotationCoverTheExpectedPixels) {
+    testpics::PoolDrain drain;
     Ref<Node> root = Node::create();
     // 40 × 20 at scale 2 turned 90° clockwise about its centre: 40 wide, 80 tall around (500, 300).
     Sprite* turned = Sprite::createWithTexture(testpics::solidTexture(40, 20, kRed));
@@ -46,6 +51,7 @@ TEST(Sprite, AnchorScaleAndRotationCoverTheExpectedPixels) {
 }
 
 TEST(Sprite, GlobalZOrdersAcrossTheTreeAndTiesKeepTreeOrder) {
+    testpics::PoolDrain drain;
     Ref<Node> root = Node::create();
     Sprite* red = Sprite::createWithTexture(testpics::solidTexture(50, 50, kRed));
     Sprite* blue = Sprite::createWithTexture(testpics::solidTexture(50, 50, kBlue));
@@ -61,6 +67,7 @@ TEST(Sprite, GlobalZOrdersAcrossTheTreeAndTiesKeepTreeOrder) {
 }
 
 TEST(Sprite, SheetTurnedAboutTheVerticalAxis) {
+    testpics::PoolDrain drain;
     // A page hinged on its left edge at the window centre, as the level book's sheets are.
     Ref<Node> root = Node::create();
     Sprite* sheet = Sprite::createWithTexture(testpics::solidTexture(300, 400, kRed));
@@ -88,6 +95,7 @@ TEST(Sprite, SheetTurnedAboutTheVerticalAxis) {
 }
 
 TEST(Sprite, EmptySpriteDrawsNothingUntilItGetsAPicture) {
+    testpics::PoolDrain drain;
     Ref<Node> root = Node::create();
     Sprite* sprite = Sprite::create();
     sprite->setPosition(200, 200);
@@ -100,6 +108,7 @@ TEST(Sprite, EmptySpriteDrawsNothingUntilItGetsAPicture) {
 }
 
 TEST(Sprite, FramesFlipsColourAndOpacity) {
+    testpics::PoolDrain drain;
     // Left half red, right half blue; the frame shows only the right half.
     std::vector<uint8_t> px(20 * 10 * 4);
     for (int i = 0; i < 200; ++i) {
@@ -132,19 +141,46 @@ TEST(Sprite, FramesFlipsColourAndOpacity) {
 }
 
 TEST(Sprite, RotatedAtlasFrameShowsUpright) {
-    // A 2 × 1 picture (red, blue) stored turned 90° clockwise: a 1 × 2 column, red on top.
-    std::vector<uint8_t> px = {255, 0, 0, 255, 0, 0, 255, 255};
-    Ref<Texture> texture = Texture::createWithPixels(1, 2, px, "column");
+    testpics::PoolDrain drain;
+    // A 4 × 2 picture (left half red, right half blue) stored turned 90° clockwise: a 2 × 4
+    // column with red on top.
+    std::vector<uint8_t> px;
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 2; ++col) px.insert(px.end(), {uint8_t(row < 2 ? 255 : 0), 0, uint8_t(row < 2 ? 0 : 255), 255});
+    Ref<Texture> texture = Texture::createWithPixels(2, 4, px, "column");
     Ref<Node> root = Node::create();
-    Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(texture.get(), Rect(0, 0, 2, 1), true));
+    Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(texture.get(), Rect(0, 0, 4, 2), true));
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(50, 50);
     sprite->setScale(10);
     root->addChild(sprite);
+    EXPECT_EQ(sprite->getContentSize(), (Size{4, 2}));
     const Framebuffer fb = renderSceneToFramebuffer(root.get());
-    // Texel centres: the picture's left and right halves.
-    EXPECT_TRUE(atDesign(fb, 55, 55) == kRed);
-    EXPECT_TRUE(atDesign(fb, 65, 55) == kBlue);
+    EXPECT_TRUE(atDesign(fb, 55, 60) == kRed);
+    EXPECT_TRUE(atDesign(fb, 80, 60) == kBlue);
+}
+
+TEST(Sprite, AnimateAndProgressActionsDriveSpritesAndTimers) {
+    testpics::PoolDrain drain;
+    Ref<Texture> a = testpics::solidTexture(4, 4, kRed), b = testpics::solidTexture(6, 6, kBlue);
+    Ref<Animation> animation = Animation::createWithSpriteFrames(
+        {SpriteFrame::createWithTexture(a.get()), SpriteFrame::createWithTexture(b.get())}, 0.1f);
+    EXPECT_FLOAT_EQ(animation->getDuration(), 0.2f);
+    Ref<Sprite> sprite = Sprite::create();
+    Ref<Animate> animate = animation->createAnimate();
+    ASSERT_TRUE(animate);
+    animate->startWithTarget(sprite.get());
+    animate->update(0.25f);
+    EXPECT_EQ(sprite->getTexture(), a.get());
+    animate->update(0.75f);
+    EXPECT_EQ(sprite->getTexture(), b.get());
+    EXPECT_EQ(sprite->getContentSize(), (Size{6, 6}));
+
+    Ref<ProgressTimer> timer = ProgressTimer::create(Sprite::createWithTexture(a.get()));
+    Ref<ProgressFromTo> progress = ProgressFromTo::create(1.0f, 20, 80);
+    progress->startWithTarget(timer.get());
+    progress->update(0.5f);
+    EXPECT_FLOAT_EQ(timer->getPercentage(), 50);
 }
 
 }  // namespace

@@ -5,10 +5,19 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/RefCounted.hpp"
 #include "engine/render/Framebuffer.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace zv::testpics {
+
+/// Ends a test's "frame": releases what create() put in the autorelease pool. Declare it first.
+struct PoolDrain {
+    PoolDrain() = default;
+    PoolDrain(const PoolDrain&) = delete;
+    PoolDrain& operator=(const PoolDrain&) = delete;
+    ~PoolDrain() { AutoreleasePool::current().drain(); }
+};
 
 /// A rounded blob with a colour gradient, a checker inside and an alpha ramp at its rim.
 inline std::vector<uint8_t> softBlob(int w, int h, uint32_t seed = 1, bool opaque = false) {

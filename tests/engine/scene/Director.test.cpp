@@ -78,11 +78,16 @@ struct FakeTransition : Scene {
         in->onEnter();
         scheduleOnce([this](float) { Director::getInstance()->replaceScene(in.get()); }, 1.0f, "finish");
     }
+    void onExit() override {
+        Scene::onExit();
+        out->onExit();
+        out->cleanup();
+    }
 };
 
 TEST(Director, TransitionsSuspendTouchesAndHandOver) {
     Harness h;
-    Scene* first = h.run(Scene::create());
+    Ref<Scene> first = h.run(Scene::create());
     int touches = 0;
     Ref<Scene> second = Scene::create();
     h.director().getEventDispatcher().addTouchListenerWithFixedPriority(1, {.onBegan = [&](const Touch&) {
@@ -91,7 +96,7 @@ TEST(Director, TransitionsSuspendTouchesAndHandOver) {
     }});
     int hooks = 0;
     h.director().setSceneReplaceHook([&](Scene* out, Scene* in) {
-        EXPECT_EQ(out, first);
+        EXPECT_EQ(out, first.get());
         EXPECT_EQ(in, second.get());
         ++hooks;
     });
@@ -107,6 +112,7 @@ TEST(Director, TransitionsSuspendTouchesAndHandOver) {
     EXPECT_EQ(touches, 0);
     h.advanceSeconds(1.0);
     EXPECT_EQ(h.runningScene(), second.get());
+    EXPECT_FALSE(first->isRunning());
     EXPECT_EQ(hooks, 1);
     EXPECT_EQ(h.trace().count("scene"), 2u);  // the first run and the fade
     EXPECT_EQ(h.trace().last("scene")->str("transition"), "fakefade");

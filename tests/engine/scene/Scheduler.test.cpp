@@ -123,3 +123,14 @@ TEST_F(SchedulerTest, CallbackArgumentIsTheTimeSinceTheLastCall) {
 
 }  // namespace
 }  // namespace zv
+
+TEST(SchedulerReset, UnscheduleAllThenUnschedulingAnUpdateIsSafe) {
+    zv::Scheduler scheduler;
+    int target = 0;
+    scheduler.scheduleUpdate(&target, 0, false, [](float) {});
+    scheduler.unscheduleAll();
+    EXPECT_FALSE(scheduler.isUpdateScheduled(&target));
+    scheduler.unscheduleUpdate(&target);  // used to touch the freed entry
+    scheduler.scheduleUpdate(&target, 0, false, [](float) {});
+    EXPECT_TRUE(scheduler.isUpdateScheduled(&target));
+}

@@ -19,9 +19,10 @@ TEST(TransitionFade, FadesThroughBlackAndHandsOverAtTheEnd) {
     Harness h;
     ColorScreen* red = nullptr;
     ColorScreen* blue = nullptr;
-    Scene* outgoing = h.run(colorScene(kRed, "RedScreen", &red));
-    Scene* incoming = colorScene(kBlue, "BlueScreen", &blue);
-    h.run(TransitionFade::create(1.0f, incoming));
+    // Kept so that they can be looked at after the transition has let them go.
+    Ref<Scene> outgoing = h.run(colorScene(kRed, "RedScreen", &red));
+    Ref<Scene> incoming = colorScene(kBlue, "BlueScreen", &blue);
+    h.run(TransitionFade::create(1.0f, incoming.get()));
     h.step();  // the replacement takes effect; the fade's clock starts with the next frame
 
     ASSERT_TRUE(h.runningScene()->isTransition());
@@ -47,7 +48,7 @@ TEST(TransitionFade, FadesThroughBlackAndHandsOverAtTheEnd) {
     h.advanceFrames(14);
     EXPECT_TRUE(h.runningScene()->isTransition()) << "one frame before the end";
     h.step();
-    EXPECT_EQ(h.runningScene(), incoming);
+    EXPECT_EQ(h.runningScene(), incoming.get());
     EXPECT_EQ(blue->entered, 1) << "entered once, at the start";
     EXPECT_EQ(blue->finished, 1);
     EXPECT_EQ(red->exited, 1);
@@ -59,7 +60,7 @@ TEST(TransitionFade, TouchesAreOffWhileItRunsAndOnAfter) {
     Harness h;
     ColorScreen* red = nullptr;
     ColorScreen* blue = nullptr;
-    h.run(colorScene(kRed, "RedScreen", &red));
+    Ref<Scene> keepRed = h.run(colorScene(kRed, "RedScreen", &red));
     h.run(TransitionFade::create(0.5f, colorScene(kBlue, "BlueScreen", &blue)));
     h.step();
     for (int i = 0; i < 3; ++i) {

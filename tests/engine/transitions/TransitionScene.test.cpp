@@ -47,7 +47,7 @@ public:
 
 TEST(TransitionScene, ASubclassAnimatesWithActionsAndNamesItsKind) {
     Harness h;
-    Scene* outgoing = h.run(colorScene(kRed, "RedScreen"));
+    Ref<Scene> outgoing = h.run(colorScene(kRed, "RedScreen"));
     Scene* incoming = colorScene(kBlue, "BlueScreen");
     auto* iris = IrisTransition::create(1.0f, incoming);
     h.run(iris);
@@ -72,8 +72,10 @@ TEST(TransitionScene, APlainSceneRequestedMidwayEndsBothSides) {
     ColorScreen* red = nullptr;
     ColorScreen* blue = nullptr;
     ColorScreen* green = nullptr;
-    h.run(colorScene(kRed, "RedScreen", &red));
-    h.run(TransitionFade::create(1.0f, colorScene(kBlue, "BlueScreen", &blue)));
+    // Kept so that they can be looked at after the transition has let them go.
+    Ref<Scene> keepRed = h.run(colorScene(kRed, "RedScreen", &red));
+    Ref<Scene> keepBlue = colorScene(kBlue, "BlueScreen", &blue);
+    h.run(TransitionFade::create(1.0f, keepBlue.get()));
     h.step();
     bool blueTimerFired = false;
     blue->scheduleOnce([&](float) { blueTimerFired = true; }, 0.5f, "late");
@@ -99,10 +101,10 @@ TEST(TransitionScene, ANewTransitionMidwayStartsFromTheInterruptedOnesIncomingSc
     ColorScreen* red = nullptr;
     ColorScreen* blue = nullptr;
     ColorScreen* green = nullptr;
-    h.run(colorScene(kRed, "RedScreen", &red));
-    Scene* blueScene = colorScene(kBlue, "BlueScreen", &blue);
-    auto* first = TransitionFade::create(1.0f, blueScene);
-    h.run(first);
+    Ref<Scene> keepRed = h.run(colorScene(kRed, "RedScreen", &red));
+    Ref<Scene> blueScene = colorScene(kBlue, "BlueScreen", &blue);
+    Ref<TransitionFade> first = TransitionFade::create(1.0f, blueScene.get());
+    h.run(first.get());
     h.step();
     h.advanceSeconds(0.75);
 
@@ -111,7 +113,7 @@ TEST(TransitionScene, ANewTransitionMidwayStartsFromTheInterruptedOnesIncomingSc
     h.run(second);
     h.step();
     EXPECT_EQ(h.runningScene(), second);
-    EXPECT_EQ(second->getOutScene(), blueScene);
+    EXPECT_EQ(second->getOutScene(), blueScene.get());
     EXPECT_FALSE(first->isRunning());
     EXPECT_EQ(red->exited, 1);
     EXPECT_TRUE(blue->isRunning());

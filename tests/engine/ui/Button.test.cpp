@@ -90,6 +90,23 @@ TEST_F(ButtonTest, HiddenOrSquashedButtonsCannotBePressed) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(ButtonTest, RemovedMidPressItLetsTheViewGoAndWorksWhenAddedBack) {
+    ui::Button* icon = buttons[0];
+    Ref<ui::Button> keep(icon);
+    const Vec2 at = Harness::centreOf(icon);
+    h.touchDown(at);
+    icon->removeFromParent();
+    h.touchUp(at);
+    h.drag({905, 300}, {905, 350}, 5);
+    EXPECT_GT(innerY(), kTop) << "the view still answers a new finger";
+
+    view->jumpToTop();
+    view->addChild(icon);
+    events.clear();
+    h.tap(Harness::centreOf(icon));
+    EXPECT_EQ(types(), (std::vector{TouchEventType::BEGAN, TouchEventType::ENDED}));
+}
+
 TEST_F(ButtonTest, DrawsWithItsOwnGlobalZ) {
     // A sprite at global z 10 over the button hides it unless the button's z is higher.
     Sprite* cover = Sprite::createWithTexture(testing::flatTexture(200, 200, {0, 0, 255, 255}));

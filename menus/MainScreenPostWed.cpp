@@ -1,0 +1,543 @@
+#include "menus/MainScreenPostWed.hpp"
+
+#include <string>
+
+#include "app/BuildSettings.hpp"
+#include "app/Globals.hpp"
+#include "app/TransitionRoundFade.hpp"
+#include "bridge/demoClass.hpp"
+#include "common/Effects.hpp"
+#include "common/NodeFactories.hpp"
+#include "common/ParticleSetup.hpp"
+#include "common/SoundCues.hpp"
+#include "engine/actions/Actions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/base/Random.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/events/KeyListener.hpp"
+#include "engine/platform/UrlOpener.hpp"
+#include "engine/render/Animation.hpp"
+#include "engine/render/ProgressTimer.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/skeleton/SkeletonAnimation.hpp"
+#include "engine/storage/UserDefault.hpp"
+#include "engine/text/Label.hpp"
+#include "engine/transitions/TransitionFade.hpp"
+#include "menus/LevelScreen3.hpp"
+#include "menus/MoreAppBTNCommon.hpp"
+#include "menus/moreGame.hpp"
+
+namespace {
+constexpr zv::Vec2 kParked{100000, 100000};
+constexpr zv::Vec2 kFanHinge{170, 340};
+constexpr zv::Vec2 kFanStart{-350, 340};
+constexpr zv::Vec2 kGearHome{350, 340};
+constexpr float kBladeAngles[3] = {35, 70, 105};
+constexpr int kToranWave[10] = {805, 795, 785, 775, 785, 795, 805, 815, 825, 815};
+constexpr int kFlowers = 8;
+constexpr int kToranPieces = 60;
+constexpr int kSeriesAnimations = 7;
+constexpr const char* kButtonSound = "Other button.mp3";
+constexpr float kMusicVolume = 0.3f;
+constexpr float kEffectsVolume = 1.0f;
+constexpr const char* kWarmSkeletons[] = {"Viday_Dada", "Viday_Fua", "Bade_papa", "Viday_Mom"};
+// The skeleton node has no size of its own; a child reaches for the dancer's body.
+constexpr zv::Rect kCharacterReach{-140, 0, 280, 430};
+
+// The title group: drop-in pause before and after, per node (root, pieces 2, 3, 4).
+struct Drop {
+    float before, after;
+};
+constexpr Drop kDrops[4] = {{1.0f, 3.0f}, {1.25f, 2.75f}, {1.5f, 2.5f}, {1.75f, 2.25f}};
+constexpr zv::Vec2 kTitleAt{308, 614};
+constexpr zv::Vec2 kPieceAt[3] = {{265, 197}, {253, 161}, {257, 58}};
+constexpr zv::Vec2 kPiece5At{30, 105};
+constexpr zv::Vec2 kPiece6At[2] = {{125, 10}, {410, 10}};
+constexpr zv::Vec2 kPiece7At[2] = {{93, 116}, {302, 113}};
+constexpr float kPiece7Delay[2] = {2.0f, 2.2f};
+constexpr zv::Vec2 kBarAt{207, -13};
+constexpr float kDropHeight = 500;
+
+zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
+zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
+void playEffect(const char* file) { zv::AudioEngine::instance().playEffect(file); }
+
+zv::Action* forever(zv::ActionInterval* action) { return zv::RepeatForever::create(action); }
+
+zv::Action* swing(float a, float b, float seconds) {
+    return forever(zv::Sequence::create(zv::RotateTo::create(seconds, a), zv::RotateTo::create(seconds, b)));
+}
+
+// A relative rotation and its reverse, forever; length and direction drawn once per node.
+zv::Action* sway(float minSeconds, float maxSeconds, float degrees) {
+    const float seconds = minSeconds + (maxSeconds - minSeconds) * zv::Random::next01();
+    const float angle = (zv::Random::next32() & 1u) ? degrees : -degrees;
+    zv::RotateBy* there = zv::RotateBy::create(seconds, angle);
+    return forever(zv::Sequence::create(there, there->reverse()));
+}
+
+// 3°, −3°, 0° in 0.2 s each, then a rest of 3, 4 or 5 s; absolute or relative to a fixed tilt.
+zv::Action* wiggle(bool relative) {
+    const float rest = static_cast<float>(zv::Random::next32() % 3 + 3);
+    zv::ActionInterval* moves = relative
+        ? static_cast<zv::ActionInterval*>(zv::Sequence::create(zv::RotateBy::create(0.2f, 3.0f),
+                                                                zv::RotateBy::create(0.2f, -3.0f),
+                                                                zv::RotateBy::create(0.2f, 0.0f)))
+        : zv::Sequence::create(zv::RotateTo::create(0.2f, 3.0f), zv::RotateTo::create(0.2f, -3.0f),
+                               zv::RotateTo::create(0.2f, 0.0f));
+    return forever(zv::Sequence::create(moves, zv::DelayTime::create(rest)));
+}
+
+zv::ActionInterval* scaleSteps(float a, float b, float c) {
+    return zv::Sequence::create(zv::ScaleTo::create(0.15f, a), zv::ScaleTo::create(0.15f, b), zv::ScaleTo::create(0.2f, c));
+}
+
+zv::Sprite* addSprite(zv::Node* parent, const std::string& file, zv::Vec2 at, int z = 0) {
+    zv::Sprite* sprite = zv::Sprite::create(file);
+    sprite->setPosition(at);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+bool hits(const zv::Node* node, zv::Vec2 at) { return node && node->getBoundingBox().contains(at); }
+}  // namespace
+
+bool MainScreenPostWed::init() {
+    if (!zv::Layer::init()) return false;
+    demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
+    demoClass::OmbrelPromotion_HideMoreButton();
+
+    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
+    DisableKeyBack();
+    scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
+    m_touchListener = dispatcher().addTouchListener(
+        this, {.onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
+               .onMoved = [](const zv::Touch&) {},
+               .onEnded = [](const zv::Touch&) {}});
+
+    m_particles = ParticleSetup::create();
+    addChild(m_particles, 100);
+    runAction(zv::Sequence::create(zv::DelayTime::create(1.0f), zv::CallFunc::create([] {
+                                       demoClass::OmbrelPromotion_ShowHomeScreenPopup(true);
+                                       auto& audio = zv::AudioEngine::instance();
+                                       audio.stopBackgroundMusic();
+                                       audio.playBackgroundMusic("MAIN SCREEN MUSIC.mp3", true);
+                                   })));
+    isMainScreen = false;
+
+    buildDecorations();
+    buildCharacter();
+    buildTitle(false);
+    buildSettingsFan();
+    buildPlayButton();
+    scheduleOnce([this](float) { TitleVocal(); }, 1.0f, "TitleVocal");
+    setScaleX(isIphone5 ? viewScaleXValue : 1.0f);
+
+    buildLanguagePopup();
+    CloseChoosScreen();
+    auto& store = zv::UserDefault::instance();
+    if (!store.getBoolForKey("Ismultifirst")) {
+        store.setBoolForKey("Ismultifirst", true);
+        store.flush();
+        OpenChoosScreen();
+    }
+    buildPromotions();
+    warmSkeletonCache();
+    return true;
+}
+
+void MainScreenPostWed::buildDecorations() {
+    const zv::Size win = winSize();
+    m_background = addSprite(this, "MSPostWedBG.png", {win.width / 2, win.height / 2});
+    if (isIphone5) m_background->setScaleX(bgScaleXValue);
+    m_background->runAction(zv::DelayTime::create(2.0f));  // the back key waits for it
+
+    m_developer = addSprite(this, "MoreAppBtn.png", kParked, 100000000);
+    m_developer->setScale(0.0f);
+    m_developer->runAction(zv::Sequence::create(
+        zv::DelayTime::create(1.1f),
+        zv::Spawn::create(zv::EaseBackOut::create(zv::JumpBy::create(1.0f, {0, 0}, 50, 3)),
+                          zv::ScaleTo::create(0.3f, 1.0f))));
+
+    m_language = createSprite(this, "MS_MultiButton.png", zv::Vec2{967 - 50, 589 + 50}, 5);
+
+    for (int i = 0; i < kFlowers; ++i) {
+        zv::Sprite* flower = addSprite(this, "MSPostWedFlower.png", {85.0f * i - 65 + 630.0f * (i / 6), 770});
+        flower->setAnchorPoint({0.35f, 1.0f});
+        flower->runAction(sway(1.0f, 1.5f, 1.0f));
+    }
+    for (int j = 0; j < kToranPieces; ++j) {
+        zv::Sprite* piece = addSprite(this, "MSPostWedToran.png", {367.0f + 15 * j, kToranWave[j % 10] - 30.0f});
+        piece->setAnchorPoint({0.5f, 1.0f});
+        piece->setScale(0.6f);
+        piece->runAction(sway(0.7f, 1.5f, 2.0f));
+    }
+    std::vector<zv::Ref<zv::RefCounted>> inOrder, halfway;
+    zv::Animation* frames = zv::Animation::create(0.1f);
+    for (int f = 1; f <= 6; ++f) frames->addSpriteFrameWithFile("MSPostWedSeries" + std::to_string(f) + ".png");
+    const auto& list = frames->getFrames();
+    for (size_t f = 0; f < list.size(); ++f) inOrder.emplace_back(list[f].get());
+    for (size_t f = 0; f < list.size(); ++f) halfway.emplace_back(list[(f + 3) % list.size()].get());
+    for (int k = 0; k < kSeriesAnimations; ++k) {
+        zv::Sprite* lamp = addSprite(this, "MSPostWedSeries1.png", {85.0f * k - 110 + 720.0f * (k / 6), 490});
+        const bool shifted = k == 0 || k == 2 || k == 5;
+        if (zv::Animate* animate = zv::Animate::create(shifted ? halfway : inOrder, 0.1f))
+            lamp->runAction(forever(animate));
+    }
+    addSprite(this, "MSPostWedKalash.png", {702, 130});
+}
+
+void MainScreenPostWed::buildCharacter() {
+    m_character = createSkeletonAnimation(this, "Grah Prawesh.json", "Grah Prawesh.atlas", 1.0f, {725, 160}, 0);
+    if (!m_character) return;
+    m_character->setAnimation(0, "Idle", false);
+    schedule([this](float dt) { CharactersAnimation(dt); }, "CharactersAnimation");
+}
+
+void MainScreenPostWed::CharactersAnimation(float) {
+    if (!m_character || m_character->getCurrent(0)) return;
+    m_character->addAnimation(0, "Idle_EB", false);
+    m_character->addAnimation(0, "Idle", false);
+    m_character->addAnimation(0, "Idle", false);
+}
+
+void MainScreenPostWed::TitleVocal() { playEffect(isHindi ? "Zorvelle Hindi.mp3" : "Zorvelle.mp3"); }
+
+void MainScreenPostWed::SetTitle() {
+    buildTitle(true);
+}
+
+void MainScreenPostWed::buildTitle(bool voiceOver) {
+    m_titleRoot = addSprite(this, isHindi ? "Hindi_Title_Post.png" : "MSPostWedTitle1.png", kTitleAt);
+    for (int i = 0; i < 3; ++i)
+        m_titlePieces[i] = addSprite(m_titleRoot, "MSPostWedTitle" + std::to_string(i + 2) + ".png", kPieceAt[i]);
+    m_titlePieces[0]->setAnchorPoint({0.5f, 0.0f});
+    m_titlePieces[0]->runAction(swing(2.0f, -4.0f, 1.0f));
+
+    zv::Sprite* middle = m_titlePieces[1];
+    m_titlePiece5 = addSprite(middle, "MSPostWedTitle5.png", kPiece5At);
+    m_titlePiece5->setAnchorPoint({0.5f, 1.0f});
+    m_titlePiece5->runAction(swing(-2.0f, 2.0f, 0.5f));
+    for (int i = 0; i < 2; ++i) {
+        m_titlePiece6[i] = addSprite(middle, "MSPostWedTitle6.png", kPiece6At[i]);
+        m_titlePiece6[i]->setAnchorPoint({0.5f, 1.0f});
+        m_titlePiece6[i]->runAction(i == 0 ? swing(2.0f, -2.0f, 0.5f) : swing(-2.0f, 2.0f, 0.5f));
+        m_titlePiece7[i] = addSprite(middle, "MSPostWedTitle7.png", kPiece7At[i] + zv::Vec2{0, kDropHeight});
+        m_titlePiece7[i]->runAction(zv::Sequence::create(
+            zv::DelayTime::create(kPiece7Delay[i]),
+            zv::EaseBounceOut::create(zv::JumpTo::create(0.5f, kPiece7At[i], 50, 3))));
+    }
+
+    m_titleBar = zv::ProgressTimer::create(zv::Sprite::create("MSPostWedTitle8.png"));
+    m_titleBar->setAnchorPoint({0.5f, 0.0f});
+    m_titleBar->setType(zv::ProgressType::Bar);
+    m_titleBar->setMidpoint({0, 0});
+    m_titleBar->setBarChangeRate({0, 1});
+    m_titleBar->setPercentage(22);
+    m_titleBar->setPosition(kBarAt);
+    m_titlePieces[2]->addChild(m_titleBar, -1);
+    m_titleBar->runAction(zv::Sequence::create(
+        zv::DelayTime::create(2.5f),
+        zv::Spawn::create(zv::MoveBy::create(0.5f, {0, -50}), zv::ProgressTo::create(0.5f, 100))));
+
+    zv::Sprite* dropping[4] = {m_titleRoot, m_titlePieces[0], m_titlePieces[1], m_titlePieces[2]};
+    for (int i = 0; i < 4; ++i) {
+        const zv::Vec2 home = dropping[i]->getPosition();
+        dropping[i]->setPosition(home + zv::Vec2{0, kDropHeight});
+        dropping[i]->runAction(zv::Sequence::create(zv::DelayTime::create(kDrops[i].before),
+                                                    zv::EaseIn::create(zv::MoveTo::create(0.5f, home), 0.1f),
+                                                    zv::DelayTime::create(kDrops[i].after)));
+    }
+
+    if (isHindi) {
+        zv::Node* english[] = {m_titlePieces[0], m_titlePieces[1], m_titlePieces[2], m_titlePiece5,
+                               m_titlePiece6[0], m_titlePiece6[1], m_titlePiece7[0], m_titlePiece7[1], m_titleBar};
+        for (zv::Node* node : english) {
+            node->setPosition(kParked);
+            node->setOpacity(0);
+        }
+    }
+    if (voiceOver) scheduleOnce([this](float) { TitleVocal(); }, 1.0f, "TitleVocal");
+}
+
+void MainScreenPostWed::parkTitle() {
+    zv::Node* group[] = {m_titleRoot,      m_titlePieces[0], m_titlePieces[1], m_titlePieces[2], m_titlePiece5,
+                         m_titlePiece6[0], m_titlePiece6[1], m_titlePiece7[0], m_titlePiece7[1], m_titleBar};
+    for (zv::Node* node : group)
+        if (node) node->setPosition(kParked);
+}
+
+void MainScreenPostWed::buildSettingsFan() {
+    for (int k = 0; k < 3; ++k) {
+        zv::Sprite* blade = addSprite(this, "SettingButton.png", kFanStart);
+        blade->setAnchorPoint({-1.22f, 0.5f});
+        blade->setRotation(kBladeAngles[k]);
+        blade->setOpacity(0);
+        m_blades[k] = blade;
+    }
+    m_gear = addSprite(this, "SettingButton.png", kFanStart);
+    m_gear->setScale(0.8f);
+    m_gear->runAction(wiggle(false));
+
+    m_fanOpen = true;
+    for (int k = 0; k < 3; ++k) {
+        m_blades[k]->runAction(zv::Sequence::create(zv::DelayTime::create(0.4f + 0.1f * (k + 1)),
+                                                    zv::EaseBackOut::create(zv::MoveTo::create(1.0f, kFanHinge)),
+                                                    zv::RotateTo::create(0.5f, 0.0f)));
+    }
+    m_gear->runAction(zv::Sequence::create(zv::DelayTime::create(0.8f),
+                                           zv::EaseBackOut::create(zv::MoveTo::create(1.0f, kGearHome)),
+                                           zv::ScaleTo::create(0.5f, 1.0f),
+                                           zv::CallFunc::create([this] { m_fanOpen = false; })));
+
+    const auto iconOn = [](zv::Sprite* blade, const std::string& file, float tilt) {
+        const zv::Size size = blade->getContentSize();
+        zv::Sprite* icon = addSprite(blade, file, {size.width / 2, size.height / 2});
+        icon->setScale(0.8f);
+        icon->setRotation(tilt);
+        icon->runAction(wiggle(true));
+        return icon;
+    };
+    m_musicIcon = iconOn(m_blades[0], isPlayBackgroundMusic ? "Setting_MusicOn.png" : "Setting_MusicOff.png", -35);
+    m_voiceIcon = iconOn(m_blades[1], isPlayVocal ? "Setting_VocalOn.png" : "Setting_VocalOff.png", -70);
+}
+
+void MainScreenPostWed::buildPlayButton() {
+    m_play = addSprite(this, "MSPostWedPlay.png", {-530, 340});
+    m_play->runAction(wiggle(false));
+    m_play->runAction(zv::Sequence::create(zv::DelayTime::create(1.0f),
+                                           zv::EaseBackOut::create(zv::MoveTo::create(1.0f, kFanHinge))));
+}
+
+void MainScreenPostWed::buildLanguagePopup() {
+    m_popupBackground = addSprite(this, "Complete_PopupBg.png", kParked, 10);
+    m_english = addSprite(this, "MS_Choose1.png", kParked, 10);
+    m_hindi = addSprite(this, "MS_Choose2.png", kParked, 10);
+    m_close = addSprite(this, "MS_Close.png", kParked, 10);
+}
+
+void MainScreenPostWed::buildPromotions() {
+    const zv::Size win = winSize();
+    m_privacy = zv::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40);
+    m_privacy->enableBold(true);
+    m_privacy->setTextColor({0, 0, 0, 255});
+    m_privacy->enableOutline({0, 0, 0, 255}, 2);
+    m_privacy->setAnchorPoint({1.0f, 0.0f});
+    m_privacy->setPosition(win.width + 50, 10);
+    addChild(m_privacy, 1);
+
+    m_moreApp = createLayer<MoreAppBTNCommon>();
+    if (m_moreApp) {
+        addChild(m_moreApp, 900);
+        m_moreApp->button()->setPosition(0, 100);
+    }
+    m_moreGames = createLayer<moreGame>();
+    if (m_moreGames) {
+        addChild(m_moreGames, 100);
+        m_moreGames->setGlobalZOrder(5000);
+        m_moreGames->setPosition(m_moreGames->getPosition() + zv::Vec2{40, -50});
+    }
+}
+
+void MainScreenPostWed::warmSkeletonCache() {
+    for (const char* name : kWarmSkeletons) {
+        const std::string stem = name;
+        zv::SkeletonAnimation* skeleton =
+            createSkeletonAnimation(this, stem + ".json", stem + ".atlas", 1.0f, kParked, 0);
+        if (!skeleton) continue;
+        skeleton->setScale(0.0f);
+        skeleton->removeFromParent();
+    }
+}
+
+void MainScreenPostWed::OpenChoosScreen() {
+    const zv::Size win = winSize();
+    m_developer->setPosition(kParked);
+    m_developer->setScale(0.0f);
+    demoClass::OmbrelPromotion_HideMoreButton();
+    for (zv::Sprite* button : {m_english, m_hindi, m_close}) button->setOpacity(255);
+    m_popupOpen = true;
+    m_close->setPosition(70 - I5_Width, win.height - 90);
+    m_english->setPosition(win.width / 2, win.height / 2 + 100);
+    m_hindi->setPosition(win.width / 2, win.height / 2 - 100);
+    m_popupBackground->setPosition(win.width / 2, win.height / 2);
+}
+
+void MainScreenPostWed::CloseChoosScreen() {
+    const zv::Size win = winSize();
+    m_developer->setPosition(win.width - 80 + I5_Width, win.height - 80);
+    m_developer->setScale(1.0f);
+    m_popupOpen = false;
+    for (zv::Sprite* node : {m_close, m_english, m_hindi, m_popupBackground}) node->setPosition(kParked);
+}
+
+bool MainScreenPostWed::onTouchesBegan(const zv::Touch& touch) {
+    const zv::Vec2 at = convertToNodeSpace(touch.getLocation());
+    if (hits(m_developer, at)) {
+        TapEffect(m_developer);
+        TapSound();
+        DisableTouch();
+        runAction(zv::Sequence::create(zv::DelayTime::create(0.4f), zv::CallFunc::create([this] {
+                                           EnableTouch();
+                                           zv::openUrl(settings::kDeveloperUrl);
+                                       })));
+    }
+    if (hits(m_privacy, at)) zv::openUrl(settings::kPrivacyPolicyUrl);
+
+    if (m_popupOpen) {
+        tapLanguageChoice(at);
+        return true;
+    }
+    if (tapGear(at) || tapSwitchIcon(at, true) || tapSwitchIcon(at, false)) return true;
+    if (hits(m_play, at) && m_play->getNumberOfRunningActions() <= 1) {
+        tapPlay();
+    } else if (hits(m_titleRoot, at) && m_titleRoot->getNumberOfRunningActions() == 0) {
+        tapTitle();
+    } else if (hits(m_language, at)) {
+        playEffect(kButtonSound);
+        ScaleInOutEffectOnce(m_language);
+        OpenChoosScreen();
+    } else if (m_character && m_character->getNumberOfRunningActions() == 0 &&
+               kCharacterReach.contains(at - m_character->getPosition())) {
+        tapCharacter();
+    }
+    return true;
+}
+
+bool MainScreenPostWed::tapLanguageChoice(zv::Vec2 at) {
+    if (hits(m_english, at) && m_english->getOpacity() == 255) {
+        chooseLanguage(m_english, false);
+    } else if (hits(m_hindi, at) && m_hindi->getOpacity() == 255) {
+        chooseLanguage(m_hindi, true);
+    } else if (hits(m_close, at) && m_close->getOpacity() == 255) {
+        playEffect(kButtonSound);
+        ScaleInOutEffectOnce(m_close);
+        m_close->setOpacity(254);
+        runAction(zv::Sequence::create(zv::DelayTime::create(0.4f), zv::CallFunc::create([this] {
+                                           auto& store = zv::UserDefault::instance();
+                                           if (!store.getBoolForKey("Initialize_AdmobBanner")) {
+                                               store.setBoolForKey("Initialize_AdmobBanner", true);
+                                               store.flush();
+                                               demoClass::Initialize_AdmobBanner();
+                                               demoClass::LoadOmbrelPromotion();
+                                           }
+                                           CloseChoosScreen();
+                                       })));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void MainScreenPostWed::chooseLanguage(zv::Sprite* button, bool hindi) {
+    playEffect(kButtonSound);
+    ScaleInOutEffectOnce(button);
+    m_english->setOpacity(254);
+    m_hindi->setOpacity(254);
+    isHindi = hindi;
+    parkTitle();
+    SetTitle();
+    runAction(zv::Sequence::create(zv::DelayTime::create(0.4f), zv::CallFunc::create([this] { CloseChoosScreen(); })));
+}
+
+bool MainScreenPostWed::tapGear(zv::Vec2 at) {
+    if (!hits(m_gear, at)) return false;
+    if (m_gear->getNumberOfRunningActions() > 1) return true;
+    playEffect(kButtonSound);
+    m_fanOpen = !m_fanOpen;
+    m_gear->runAction(m_fanOpen ? scaleSteps(0.9f, 0.7f, 0.8f) : scaleSteps(0.75f, 0.8f, 1.0f));
+    for (int k = 0; k < 3; ++k) m_blades[k]->runAction(zv::RotateTo::create(0.5f, m_fanOpen ? kBladeAngles[k] : 0.0f));
+    return true;
+}
+
+bool MainScreenPostWed::iconsTappable(zv::Sprite* icon) const {
+    return m_gear->getNumberOfRunningActions() <= 1 && m_fanOpen && icon->getNumberOfRunningActions() <= 1;
+}
+
+bool MainScreenPostWed::tapSwitchIcon(zv::Vec2 at, bool music) {
+    zv::Sprite* icon = music ? m_musicIcon : m_voiceIcon;
+    const zv::Vec2 inBlade = icon->getParent()->convertToNodeSpace(convertToWorldSpace(at));
+    if (!hits(icon, inBlade) || !iconsTappable(icon)) return false;
+    playEffect(kButtonSound);
+    icon->runAction(zv::Sequence::create(zv::ScaleTo::create(0.15f, 0.75f), zv::ScaleTo::create(0.15f, 0.8f)));
+    auto& audio = zv::AudioEngine::instance();
+    if (music) {
+        isPlayBackgroundMusic = !isPlayBackgroundMusic;
+        audio.setBackgroundMusicVolume(isPlayBackgroundMusic ? kMusicVolume : 0.0f);
+        icon->setTexture(isPlayBackgroundMusic ? "Setting_MusicOn.png" : "Setting_MusicOff.png");
+    } else {
+        isPlayVocal = !isPlayVocal;
+        audio.setEffectsVolume(isPlayVocal ? kEffectsVolume : 0.0f);
+        icon->setTexture(isPlayVocal ? "Setting_VocalOn.png" : "Setting_VocalOff.png");
+    }
+    return true;
+}
+
+void MainScreenPostWed::tapPlay() {
+    demoClass::OmbrelPromotion_HideMoreButton();
+    dispatcher().setEnabled(false);
+    runAction(zv::Sequence::create(zv::DelayTime::create(2.0f), zv::CallFunc::create([] {
+                                       dispatcher().setEnabled(true);
+                                       demoClass::OmbrelPromotion_ShowMoreButton();
+                                   })));
+    DisableTouch();
+    DisableKeyBack();
+    unscheduleAllCallbacks();
+    zv::AudioEngine::instance().stopAllEffects();
+    playEffect(kButtonSound);
+    m_play->stopAllActions();
+    m_play->runAction(zv::Spawn::create(
+        zv::Sequence::create(zv::ScaleTo::create(0.15f, 0.9f), zv::ScaleTo::create(0.15f, 1.0f),
+                             zv::DelayTime::create(1.0f), zv::CallFunc::create([this] { goToLevelBook(); })),
+        zv::EaseBackOut::create(zv::RotateBy::create(2.0f, 360.0f))));
+    m_particles->ResetParticle(false, m_play->getPosition(), 0.2f);
+}
+
+void MainScreenPostWed::goToLevelBook() {
+    zv::Director* director = zv::Director::getInstance();
+    if (isshowFullAdAtLevelScreenFromService) {
+        demoClass::ShowFullScreenAd();
+        director->replaceScene(zv::TransitionFade::create(0.1f, LevelScreen3::createScene()));
+    } else {
+        director->replaceScene(TransitionRoundFade::create(0.1f, LevelScreen3::createScene()));
+    }
+}
+
+void MainScreenPostWed::tapTitle() {
+    m_titleRoot->runAction(zv::Sequence::create(zv::ScaleTo::create(0.5f, 0.7f),
+                                                zv::EaseBounceOut::create(zv::ScaleTo::create(0.5f, 1.0f)),
+                                                zv::DelayTime::create(4.0f)));
+    constexpr float kPieceWaits[3] = {0.5f, 0.75f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        m_titlePieces[i]->runAction(zv::Sequence::create(zv::DelayTime::create(kPieceWaits[i]),
+                                                         zv::ScaleTo::create(0.5f, 1.1f),
+                                                         zv::EaseBounceOut::create(zv::ScaleTo::create(0.5f, 1.0f))));
+    }
+    m_titleBar->runAction(zv::Sequence::create(
+        zv::DelayTime::create(0.75f),
+        zv::Spawn::create(zv::MoveTo::create(0.5f, kBarAt), zv::ProgressTo::create(0.5f, 22)),
+        zv::EaseBackOut::create(
+            zv::Spawn::create(zv::MoveTo::create(0.5f, {207, -43}), zv::ProgressTo::create(0.5f, 80))),
+        zv::Spawn::create(zv::MoveTo::create(0.25f, {207, -63}), zv::ProgressTo::create(0.25f, 100))));
+    TitleVocal();
+}
+
+void MainScreenPostWed::tapCharacter() {
+    m_character->clearTracks();
+    m_character->runAction(zv::DelayTime::create(2.5f));
+    m_character->addAnimation(0, "happy", false);
+}
+
+void MainScreenPostWed::onKeyReleased(int keyCode) {
+    if (keyCode != zv::kKeyBack) return;
+    if (m_background->getNumberOfRunningActions() > 0) return;
+    m_background->runAction(zv::DelayTime::create(1.0f));
+    if (m_popupOpen) CloseChoosScreen();
+    else demoClass::getInstance();
+}
+
+void MainScreenPostWed::EnableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, true); }
+void MainScreenPostWed::DisableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, false); }
+void MainScreenPostWed::EnableTouch() { dispatcher().setListenerEnabled(m_touchListener, true); }
+void MainScreenPostWed::DisableTouch() { dispatcher().setListenerEnabled(m_touchListener, false); }

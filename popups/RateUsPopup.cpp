@@ -1,0 +1,140 @@
+#include "popups/RateUsPopup.hpp"
+
+#include "app/BuildSettings.hpp"
+#include "bridge/demoClass.hpp"
+#include "common/Effects.hpp"
+#include "common/SoundAction.hpp"
+#include "common/SoundCues.hpp"
+#include "engine/actions/Actions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/platform/UrlOpener.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/storage/UserDefault.hpp"
+#include "engine/text/Label.hpp"
+#include "popups/PopupLabels.hpp"
+
+namespace {
+using popup_labels::Style;
+using zv::TextHAlignment;
+using zv::TextVAlignment;
+const Style kTitle{25, {280, 125}, TextHAlignment::Left, TextVAlignment::Top, true, {174, 32, 6, 255}};
+const Style kMessage{35, {550, 100}, TextHAlignment::Left, TextVAlignment::Top, false, {145, 56, 27, 255}};
+const Style kLater{30, {120, 65}, TextHAlignment::Center, TextVAlignment::Center, true, {0, 67, 144, 255}};
+const Style kRate{30, {120, 65}, TextHAlignment::Center, TextVAlignment::Center, true, {198, 64, 4, 255}};
+
+constexpr float kChoiceGuard = 3.0f;
+constexpr float kCloseDelay = 0.3f;
+
+zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
+
+// Wait, appear at `from` at once, then settle through 0.9 and 1.1 to 1.0.
+zv::ActionInterval* popIn(float delay, float from) {
+    return zv::Sequence::create(zv::DelayTime::create(delay), zv::ScaleTo::create(0.0f, from),
+                                zv::ScaleTo::create(0.27f, 0.9f), zv::ScaleTo::create(0.27f, 1.1f),
+                                zv::ScaleTo::create(0.27f, 1.0f));
+}
+}  // namespace
+
+bool RateUsPopup::init() {
+    if (!zv::Layer::init()) return false;
+    demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
+    demoClass::OmbrelPromotion_HideMoreButton();
+
+    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
+    DisableKeyBack();
+    scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
+    m_touchListener = dispatcher().addTouchListener(
+        this, {.swallows = true,
+               .onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
+               .onMoved = [this](const zv::Touch& t) { onTouchesMoved(t); },
+               .onEnded = [this](const zv::Touch& t) { onTouchesEnded(t); }});
+
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    m_dimmer = zv::Sprite::create("Complete_PopupBg.png");
+    m_dimmer->setPosition(win.width / 2, win.height / 2);
+    addChild(m_dimmer);
+    scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
+    Create_PlayArea();
+    return true;
+}
+
+void RateUsPopup::Create_PlayArea() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    m_content = zv::Layer::create();
+    m_content->setPosition(0, 800);
+    addChild(m_content, 1);
+
+    m_panel = zv::Sprite::create("RateUs_Popup.png");
+    m_panel->setPosition(win.width / 2, win.height / 2 + 40);
+    m_content->addChild(m_panel);
+    m_later = zv::Sprite::create("Update_BtnNo.png");
+    m_later->setPosition(408, 292);
+    m_later->setScale(0.0f);
+    m_content->addChild(m_later);
+    m_rate = zv::Sprite::create("Update_BtnYes.png");
+    m_rate->setPosition(617, 292);
+    m_rate->setScale(0.0f);
+    m_content->addChild(m_rate);
+
+    m_title = popup_labels::make("Like The Game?", kTitle);
+    m_title->setPosition(549, 568);
+    m_content->addChild(m_title);
+    m_message = popup_labels::make("Then Please Rate Us & Give Your Precious Review!", kMessage);
+    m_message->setPosition(550, 402);
+    m_content->addChild(m_message);
+    m_laterLabel = popup_labels::make("Later", kLater);
+    m_laterLabel->setPosition(94, 40);
+    m_later->addChild(m_laterLabel);
+    m_rateLabel = popup_labels::make("5 Star", kRate);
+    m_rateLabel->setPosition(94, 40);
+    m_rate->addChild(m_rateLabel);
+
+    const float sx = m_content->getScaleX(), sy = m_content->getScaleY();
+    m_content->runAction(zv::Sequence::create(
+        zv::DelayTime::create(0.1f), zv::MoveTo::create(0.4f, {0, 0}), zv::MoveTo::create(0.4f, {0, 0}),
+        zv::DelayTime::create(1.0f), zv::ScaleTo::create(0.2f, sx + 0.1f, sy - 0.1f),
+        zv::ScaleTo::create(0.2f, sx - 0.1f, sy + 0.1f), zv::ScaleTo::create(0.2f, sx, sy)));
+    m_content->runAction(zv::Sequence::create(zv::DelayTime::create(0.4f),
+                                              SoundAction::create("level popup up in.mp3", 0.52f, 0)));
+    m_title->runAction(popIn(1.0f, 1.5f));
+    m_message->runAction(popIn(1.2f, 1.5f));
+    m_later->runAction(popIn(1.5f, 2.0f));
+    m_rate->runAction(popIn(1.7f, 2.0f));
+}
+
+bool RateUsPopup::onTouchesBegan(const zv::Touch& touch) {
+    m_lastTouch = convertToNodeSpace(touch.getLocation());
+    if (m_dimmer->getNumberOfRunningActions() > 0) return true;  // a choice was just made
+    // The buttons live on the content layer, which moves and squashes during the entrance.
+    const zv::Vec2 at = m_content->convertToNodeSpace(touch.getLocation());
+    if (m_later->getBoundingBox().contains(at)) choose(1, m_later);
+    else if (m_rate->getBoundingBox().contains(at)) choose(2, m_rate);
+    return true;
+}
+
+void RateUsPopup::choose(int choice, zv::Sprite* button) {
+    TapSound();
+    m_dimmer->runAction(zv::DelayTime::create(kChoiceGuard));
+    m_choice = choice;
+    TapEffect(button);
+    m_content->runAction(zv::Sequence::create(zv::DelayTime::create(kCloseDelay), zv::CallFunc::create([this] {
+                                                  if (m_choice == 2) {
+                                                      // Counted as rated even if the store cannot be opened.
+                                                      auto& store = zv::UserDefault::instance();
+                                                      store.setBoolForKey("UserRatingDone", true);
+                                                      store.flush();
+                                                      zv::openUrl(settings::kStoreUrl);
+                                                  }
+                                                  removeFromParent();
+                                              })));
+}
+
+void RateUsPopup::onTouchesMoved(const zv::Touch& touch) { m_lastTouch = convertToNodeSpace(touch.getLocation()); }
+void RateUsPopup::onTouchesEnded(const zv::Touch& touch) { m_lastTouch = convertToNodeSpace(touch.getLocation()); }
+void RateUsPopup::EnableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, true); }
+void RateUsPopup::DisableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, false); }
+void RateUsPopup::EnableTouch() { dispatcher().setListenerEnabled(m_touchListener, true); }
+void RateUsPopup::DisableTouch() { dispatcher().setListenerEnabled(m_touchListener, false); }
+void RateUsPopup::Tap_Sound() { zv::AudioEngine::instance().playEffect("otherbutton.mp3"); }

@@ -1,0 +1,135 @@
+#include "popups/UpdateAppPopup.hpp"
+
+#include "app/BuildSettings.hpp"
+#include "bridge/demoClass.hpp"
+#include "common/Effects.hpp"
+#include "common/SoundCues.hpp"
+#include "engine/actions/Actions.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/platform/UrlOpener.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/text/Label.hpp"
+#include "popups/PopupLabels.hpp"
+
+namespace {
+using popup_labels::Style;
+using zv::TextHAlignment;
+using zv::TextVAlignment;
+const Style kTitle{45, {}, TextHAlignment::Left, TextVAlignment::Top, false, {174, 32, 6, 255}};
+const Style kMessage{38, {400, 130}, TextHAlignment::Left, TextVAlignment::Top, true, {145, 56, 27, 255}};
+const Style kYes{35, {}, TextHAlignment::Left, TextVAlignment::Top, false, {198, 64, 4, 255}};
+const Style kNo{35, {}, TextHAlignment::Left, TextVAlignment::Top, false, {0, 67, 144, 255}};
+
+constexpr float kTouchPause = 0.5f;
+constexpr float kCloseDelay = 0.4f;
+
+zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
+
+zv::ActionInterval* popIn(float from) {
+    return zv::Sequence::create(zv::DelayTime::create(0.3f), zv::ScaleTo::create(0.0f, from),
+                                zv::ScaleTo::create(0.27f, 0.9f), zv::ScaleTo::create(0.27f, 1.1f),
+                                zv::ScaleTo::create(0.27f, 1.0f));
+}
+
+void addButtonLabel(zv::Sprite* button, const std::string& text, const Style& style) {
+    zv::Label* label = popup_labels::make(text, style);
+    const zv::Size size = button->getContentSize();
+    label->setPosition(size.width / 2, size.height / 2 + 4);
+    button->addChild(label, 1);
+}
+}  // namespace
+
+bool UpdateAppPopup::init() {
+    if (!zv::Layer::init()) return false;
+    demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
+    demoClass::OmbrelPromotion_HideMoreButton();
+
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    m_dimmer = zv::Sprite::create("Complete_PopupBg.png");
+    m_dimmer->setPosition(win.width / 2, win.height / 2);
+    addChild(m_dimmer);
+    scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
+    Create_PlayArea();
+    PauseMethod();
+
+    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
+    DisableKeyBack();
+    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    m_touchListener = dispatcher().addTouchListener(
+        this, {.onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
+               .onMoved = [this](const zv::Touch& t) { onTouchesMoved(t); },
+               .onEnded = [this](const zv::Touch& t) { onTouchesEnded(t); }});
+    dispatcher().setEnabled(true);
+    dispatcher().setListenerSwallows(m_touchListener, true);
+    return true;
+}
+
+void UpdateAppPopup::Create_PlayArea() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    m_panel = zv::Sprite::create("Update_Popup.png");
+    m_panel->setPosition(win.width / 2, win.height + 1000);
+    addChild(m_panel);
+
+    m_title = popup_labels::make("UPDATE", kTitle);
+    m_title->setPosition(233, 343);
+    m_panel->addChild(m_title);
+    m_yes = zv::Sprite::create("Update_BtnYes.png");
+    m_yes->setPosition(342, 65);
+    m_yes->setScale(0.0f);
+    m_panel->addChild(m_yes);
+    m_no = zv::Sprite::create("Update_BtnNo.png");
+    m_no->setPosition(129, 65);
+    m_no->setScale(0.0f);
+    m_panel->addChild(m_no);
+    addButtonLabel(m_yes, "Yes", kYes);
+    addButtonLabel(m_no, "No", kNo);
+    m_message = popup_labels::make("Please Download New Version Available From Play Store.", kMessage);
+    m_message->setPosition(253, 193);
+    m_message->setScale(0.0f);
+    m_panel->addChild(m_message);
+}
+
+void UpdateAppPopup::PauseMethod() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    m_panel->runAction(zv::Sequence::create(
+        zv::DelayTime::create(0.1f),
+        zv::EaseBackInOut::create(zv::MoveTo::create(1.0f, {win.width / 2, win.height / 2 + 50}))));
+    m_title->runAction(popIn(1.5f));
+    m_message->runAction(popIn(1.5f));
+    m_yes->runAction(popIn(2.0f));
+    m_no->runAction(popIn(2.0f));
+}
+
+bool UpdateAppPopup::onTouchesBegan(const zv::Touch& touch) {
+    const zv::Vec2 at = m_panel->convertToNodeSpace(touch.getLocation());
+    m_lastTouch = convertToNodeSpace(touch.getLocation());
+    if (m_yes->getBoundingBox().contains(at)) choose(m_yes, true);
+    else if (m_no->getBoundingBox().contains(at)) choose(m_no, false);
+    return true;
+}
+
+void UpdateAppPopup::choose(zv::Sprite* button, bool openStore) {
+    TapSound();
+    Touch_Method(kTouchPause);
+    TapEffect(button);
+    button->runAction(zv::Sequence::create(zv::DelayTime::create(kCloseDelay), zv::CallFunc::create([this, openStore] {
+                                               if (openStore) zv::openUrl(settings::kStoreUrl);
+                                               dispatcher().setListenerSwallows(m_touchListener, false);
+                                               removeFromParent();
+                                           })));
+}
+
+void UpdateAppPopup::Touch_Method(float seconds) {
+    Touch_Disable();
+    scheduleOnce([this](float) { Touch_Enable(); }, seconds, "Touch_Enable");
+}
+
+void UpdateAppPopup::onTouchesMoved(const zv::Touch& touch) { m_lastTouch = convertToNodeSpace(touch.getLocation()); }
+void UpdateAppPopup::onTouchesEnded(const zv::Touch& touch) { m_lastTouch = convertToNodeSpace(touch.getLocation()); }
+void UpdateAppPopup::EnabledKeyBack() { dispatcher().setListenerEnabled(m_keyListener, true); }
+void UpdateAppPopup::DisableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, false); }
+void UpdateAppPopup::Touch_Enable() { dispatcher().setListenerEnabled(m_touchListener, true); }
+void UpdateAppPopup::Touch_Disable() { dispatcher().setListenerEnabled(m_touchListener, false); }
+void UpdateAppPopup::Tap_Sound() { zv::AudioEngine::instance().playEffect("otherbutton.mp3"); }
