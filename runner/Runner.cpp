@@ -1,5 +1,7 @@
 #include "runner/Runner.hpp"
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +19,9 @@
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/platform/View.hpp"
+#include "engine/platform/desktop/DesktopLoop.hpp"
+#include "engine/platform/desktop/SdlAudioBackend.hpp"
+#include "engine/platform/desktop/SdlWindow.hpp"
 #include "engine/render/FrameCapture.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scheduler.hpp"
@@ -118,8 +123,15 @@ bool Runner::setUpEngine() {
     auto& files = zv::FileUtils::instance();
     files.setAssetRoot(m_options.assetsDir.empty() ? std::string(ZV_PACKAGE_DIR) : m_options.assetsDir);
     if (!m_options.dataDir.empty()) files.setWritablePath(m_options.dataDir);
+    zv::UserDefault::instance().setDirectory("");  // the store lives in the writable directory
     zv::UserDefault::instance().reload();
     zv::AudioEngine::instance().reset();
+    if (!m_options.headless) {
+        if (std::unique_ptr<zv::SdlAudioBackend> device = zv::SdlAudioBackend::open())
+            zv::AudioEngine::instance().setBackend(std::move(device));
+        else
+            zv::log("RUNNER: no audio device, playing silently");
+    }
     resetGlobals();
 
     zv::View::install(std::make_unique<zv::View>(
@@ -252,6 +264,34 @@ int Runner::run() {
 }
 
 int Runner::runWindowed() {
-    // TODO(window): replaced by the SDL loop once the desktop window lands.
-    return runHeadless();
+    zv::SdlWindowConfig config;
+    config.width = m_options.screenWidth;
+    config.height = m_options.screenHeight;
+    std::unique_ptr<zv::SdlWindow> window = zv::SdlWindow::open(config);
+    if (!window) {
+        std::fprintf(stderr, "zorvelle: no window could be opened (no display?); try --headless\n");
+        return 1;
+    }
+    window->setLifecycleCallbacks([this] { m_app->applicationDidEnterBackground(); },
+                                  [this] { m_app->applicationWillEnterForeground(); });
+    zv::DesktopLoop loop(*window);
+    zv::Director* director = zv::Director::getInstance();
+    const double end = endTime();
+    const auto seconds = [] { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); };
+    double next = seconds();
+    while (!m_quit && !window->shouldQuit() && director->getGameTime() < end) {
+        const double now = seconds();
+        if (now < next) {
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000.0));
+            continue;
+        }
+        applyDueInput(director->getGameTime());
+        loop.runFrame();
+        zv::AudioEngine::instance().update(static_cast<float>(kFrame));
+        next += kFrame;
+        if (seconds() - next > 0.25) next = seconds();  // fell behind: drop the lost time
+    }
+    // The audio device goes before the window shuts SDL down.
+    zv::AudioEngine::instance().setBackend(nullptr);
+    return m_exitCode;
 }

@@ -124,28 +124,61 @@ def sofa(p, v):
         p.rect(x - 28, 110, 56, 8, r=4, fill=trim, opacity=0.8)
 
 
+def bloom(p, v, i, x, y, r):
+    """One flower of the variant's bouquet."""
+    if v == 2:
+        rose(p, x, y, r, (ROSE, "#F06C9B", DEEP_RED)[i % 3])
+    elif v == 4:
+        for k in range(6):
+            a = math.pi * k / 3
+            p.ellipse(x + r * 0.55 * math.cos(a), y + r * 0.55 * math.sin(a), r * 0.5, r * 0.32, fill=WHITE,
+                      stroke=OUTLINE, sw=1.6, transform=f"rotate({k * 60} {x + r * 0.55 * math.cos(a):.1f} "
+                                                          f"{y + r * 0.55 * math.sin(a):.1f})")
+        p.circle(x, y, r * 0.32, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.4)
+    elif v == 1:
+        # peacock variant: blue-green lilies with gold hearts among marigolds
+        if i % 2:
+            marigold(p, x, y, r, MARIGOLD)
+        else:
+            p.circle(x, y, r, fill=p.rad([(0, "#9FE3E8"), (1, PEACOCK)], 0.4, 0.35), stroke=OUTLINE, sw=2)
+            p.circle(x, y, r * 0.35, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.2)
+    else:
+        marigold(p, x, y, r, (MARIGOLD, SAFFRON, VERMILION if v == 0 else "#FFE27A")[i % 3])
+
+
 def pots(p, v):
+    """Two tall brass-rimmed urns, one each side of the sofa, with a dome of flowers."""
     main, acc, trim = THEMES[v]
     for cx in (97, 616):
-        base = p.h - 8
-        p.ellipse(cx, base, 70, 8, fill="#000000", opacity=0.25)
-        p.path(f"M{cx - 60},{base - 100} L{cx + 60},{base - 100} L{cx + 44},{base} L{cx - 44},{base} Z",
-               fill=p.lin([(0, lighten(main, 0.25)), (1, lighten(main, -0.3))], 0, 0, 1, 0), stroke=OUTLINE, sw=5)
-        p.rect(cx - 68, base - 116, 136, 22, r=8, fill=lighten(acc, 0.1), stroke=OUTLINE, sw=4)
-        ornament(p, v, cx, base - 52, 1.2)
-        # bouquet
-        for k in range(9):
-            ang = -160 + k * 18
-            leaf(p, cx, base - 112, 70 + (k % 3) * 14, ang, LEAF if k % 2 else MEHNDI, 2)
-        for i, (dx, dy) in enumerate(((-40, -150), (0, -175), (40, -150), (-20, -130), (22, -128), (0, -142))):
-            x, y = cx + dx, base + dy
-            if v == 2:
-                rose(p, x, y, 15)
-            elif v == 4:
-                p.circle(x, y, 14, fill=WHITE, stroke=OUTLINE, sw=2.5)
-                p.circle(x, y, 5, fill=GOLD_LIGHT)
-            else:
-                marigold(p, x, y, 15, (MARIGOLD, SAFFRON, VERMILION if v == 0 else "#7FD1C7")[i % 3])
+        base = p.h - 6
+        p.ellipse(cx, base, 86, 9, fill="#000000", opacity=0.25)
+        # urn body, lit from the upper left
+        top = base - 124
+        body = p.lin([(0, lighten(main, 0.35)), (0.45, main), (1, lighten(main, -0.35))], 0, 0, 1, 0)
+        p.path(f"M{cx - 58},{top} C{cx - 92},{top + 40} {cx - 86},{base - 34} {cx - 40},{base - 12} L{cx - 46},{base} "
+               f"L{cx + 46},{base} L{cx + 40},{base - 12} C{cx + 86},{base - 34} {cx + 92},{top + 40} {cx + 58},{top} Z",
+               fill=body, stroke=OUTLINE, sw=5)
+        p.rect(cx - 52, base - 16, 104, 16, r=6, fill=p.lin([(0, GOLD_LIGHT), (1, GOLD_SHADE)]), stroke=OUTLINE, sw=3.5)
+        p.path(f"M{cx - 82},{top + 58} Q{cx},{top + 76} {cx + 82},{top + 58}", stroke=trim, sw=6)
+        for k in range(-3, 4):
+            p.circle(cx + k * 22, top + 66 - abs(k) * 2.2 + 1, 3.4, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.2)
+        ornament(p, v, cx, top + 34, 1.3)
+        p.ellipse(cx - 52, top + 58, 7, 26, fill=WHITE, opacity=0.3)
+        # bouquet: leaves fanning out, then a dome of flowers
+        for k in range(11):
+            ang = -172 + k * 16.4
+            leaf(p, cx, top - 4, 74 + (k % 3) * 16, ang, LEAF if k % 2 else MEHNDI, 2.2)
+        pts = [(-62, -34), (62, -34), (-44, -66), (44, -66), (0, -92), (-20, -40), (22, -40), (-22, -72), (24, -74),
+               (0, -56), (-50, -14), (50, -14), (0, -24)]
+        for i, (dx, dy) in enumerate(pts):
+            bloom(p, v, i, cx + dx, top + dy, 17 if i < 5 else 15)
+        for k in range(5):
+            sparkle(p, cx - 70 + k * 35, top - 100 + (k % 2) * 40, 5, GLOW, 0.8)
+        # the rim sits in front of the stems
+        p.rect(cx - 64, top - 10, 128, 20, r=9, fill=p.lin([(0, lighten(acc, 0.3)), (1, lighten(acc, -0.15))]),
+               stroke=OUTLINE, sw=4)
+        for k in range(-2, 3):
+            p.circle(cx + k * 24, top, 3, fill=trim)
 
 
 DRAW = {"backdrop": backdrop, "pots": pots, "carpet": carpet, "sofa": sofa, "stage": stage}

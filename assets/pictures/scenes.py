@@ -77,6 +77,63 @@ def lamp_post_glow(p, x, y, r):
     p.circle(x, y, r, fill=p.rad([(0, GLOW, 0.7), (1, GLOW, 0)]))
 
 
+def hand_print(p, x, y, s=1.0, mirror=1, col=VERMILION):
+    """A kumkum hand print, palm centred at (x, y): palm, four fingers and a thumb, pressed in dye."""
+    p.open(transform=f"translate({x},{y}) scale({mirror * s},{s})")
+    dark = lighten(col, -0.3)
+    for fx, fy, ln, ang in ((-17, -24, 34, -10), (-5, -30, 40, -3), (8, -29, 38, 4), (19, -22, 30, 12)):
+        p.rect(fx - 6, fy - ln, 12, ln + 8, r=6, fill=col, stroke=dark, sw=2, transform=f"rotate({ang} {fx} {fy})")
+    p.rect(-28, -6, 11, 32, r=5.5, fill=col, stroke=dark, sw=2, transform="rotate(-40 -22 14)")
+    p.path("M-24,-22 C-26,4 -20,30 0,32 C20,32 26,6 25,-20 Q0,-30 -24,-22 Z", fill=col, stroke=dark, sw=2)
+    # lighter speckles where the dye lay thin
+    for dx, dy, r in ((-14, 4, 2.2), (12, 16, 1.8), (-17, -44, 1.6), (14, -44, 1.6), (-2, -56, 1.6)):
+        p.circle(dx, dy, r, fill=lighten(col, 0.35), opacity=0.6)
+    # the palm is paler in its hollow, where the hand touched the wall least
+    p.ellipse(2, 6, 12, 10, fill=lighten(col, 0.25), opacity=0.45)
+    p.close()
+
+
+def planter(p, x, base, w, h, col, band=GOLD):
+    """A glazed clay planter standing on base, lit from the upper left, with a gold band."""
+    p.ellipse(x, base, w * 0.62, 8, fill="#000000", opacity=0.22)
+    top = base - h
+    p.path(f"M{x - w / 2},{top} L{x + w / 2},{top} C{x + w / 2 + 4},{top + h * 0.55} {x + w * 0.4},{base - 6} {x + w * 0.32},{base} "
+           f"L{x - w * 0.32},{base} C{x - w * 0.4},{base - 6} {x - w / 2 - 4},{top + h * 0.55} {x - w / 2},{top} Z",
+           fill=p.lin([(0, lighten(col, 0.3)), (0.5, col), (1, lighten(col, -0.35))], 0, 0, 1, 0), stroke=OUTLINE, sw=4)
+    by = top + h * 0.45
+    p.path(f"M{x - w / 2 + 2},{by} Q{x},{by + 10} {x + w / 2 - 2},{by}", stroke=band, sw=8)
+    for k in range(-2, 3):
+        p.circle(x + k * w * 0.18, by + 5 - abs(k) * 1.5, 3.5, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.2)
+    p.rect(x - w / 2 - 6, top - 10, w + 12, 18, r=8, fill=p.lin([(0, lighten(col, 0.25)), (1, lighten(col, -0.2))]),
+           stroke=OUTLINE, sw=3.5)
+    p.ellipse(x - w * 0.28, top + h * 0.3, 4, h * 0.16, fill=WHITE, opacity=0.3)
+
+
+def tulsi(p, x, top, size=1.0):
+    """A bushy plant rising from a planter rim at (x, top)."""
+    for k in range(9):
+        leaf(p, x, top, (46 + (k % 3) * 12) * size, -168 + k * 19.5, LEAF if k % 2 else MEHNDI, 2)
+    for k in range(5):
+        leaf(p, x, top - 6, (30 + (k % 2) * 8) * size, -140 + k * 25, lighten(LEAF, 0.15), 1.8)
+
+
+def lantern(p, x, y, col=VERMILION):
+    """A hanging paper lantern (kandil) on a cord from (x, 0) to y, glowing from inside."""
+    p.path(f"M{x},0 L{x},{y}", stroke=OUTLINE, sw=2.5)
+    p.circle(x, y + 40, 58, fill=p.rad([(0, GLOW, 0.6), (1, GLOW, 0)]))
+    p.rect(x - 14, y, 28, 10, r=3, fill=GOLD, stroke=OUTLINE, sw=2.5)
+    p.path(f"M{x - 14},{y + 10} C{x - 40},{y + 26} {x - 40},{y + 56} {x - 12},{y + 72} L{x + 12},{y + 72} "
+           f"C{x + 40},{y + 56} {x + 40},{y + 26} {x + 14},{y + 10} Z",
+           fill=p.rad([(0, GLOW), (0.55, lighten(col, 0.35)), (1, col)], 0.4, 0.4, 0.7), stroke=OUTLINE, sw=3)
+    for dx in (-16, 0, 16):
+        p.path(f"M{x + dx * 0.4},{y + 11} Q{x + dx * 1.6},{y + 41} {x + dx * 0.4},{y + 71}", stroke=lighten(col, -0.3),
+               sw=1.5, opacity=0.7)
+    p.path(f"M{x - 33},{y + 41} L{x + 33},{y + 41}", stroke=GOLD_LIGHT, sw=3)
+    p.rect(x - 12, y + 70, 24, 8, r=3, fill=GOLD, stroke=OUTLINE, sw=2.5)
+    for dx in (-8, -3, 2, 7):
+        p.path(f"M{x + dx},{y + 78} L{x + dx + 0.5},{y + 100}", stroke=col if dx % 2 else MARIGOLD, sw=3)
+
+
 # ---------------------------------------------------------------------------------------------
 
 @picture("Viday_BG.png", W, H)
@@ -93,6 +150,11 @@ def viday_bg(p):
     p.rect(0, 150, W, 34, fill=DEEP_RED, stroke=OUTLINE, sw=4)
     for x in range(16, W, 32):
         p.path(f"M{x - 12},184 Q{x},206 {x + 12},184", fill=GOLD_LIGHT, stroke=OUTLINE, sw=2)
+    for x in range(48, W, 128):
+        p.path(f"M{x - 10},184 L{x + 10},184 L{x + 4},214 Q{x},222 {x - 4},214 Z", fill=GOLD_SHADE, stroke=OUTLINE, sw=2.5)
+        p.path(f"M{x},214 L{x},232", stroke=GOLD_SHADE, sw=2)
+        p.path(f"M{x - 7},246 Q{x - 7},230 {x},230 Q{x + 7},230 {x + 7},246 Z", fill=GOLD, stroke=OUTLINE, sw=2)
+        p.circle(x, 249, 3, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1)
     # carved doorway
     cx = 512
     p.path(f"M{cx - 170},560 L{cx - 170},300 Q{cx - 170},200 {cx},190 Q{cx + 170},200 {cx + 170},300 L{cx + 170},560 Z",
@@ -107,7 +169,24 @@ def viday_bg(p):
     for k in range(9):
         a = math.pi * (k + 0.5) / 9
         p.circle(cx - 155 * math.cos(a), 300 - 95 * math.sin(a), 7, fill=GOLD_LIGHT, stroke=OUTLINE, sw=2)
+    for sx in (-1, 1):
+        kx = cx + sx * 18
+        p.circle(kx, 420, 8, fill=GOLD, stroke=OUTLINE, sw=2.5)
+        p.circle(kx, 442, 15, stroke=OUTLINE, sw=6)
+        p.circle(kx, 442, 15, stroke=GOLD_LIGHT, sw=3)
+    # a pair of banana stems flanking the doorway, a sign of welcome
+    for sx in (-1, 1):
+        bx = cx + sx * 188
+        p.rect(bx - 9, 330, 18, 230, r=9, fill=p.lin([(0, "#9CCB5A"), (1, "#5E8F2A")], 0, 0, 1, 0), stroke=OUTLINE, sw=3)
+        for k in range(4):
+            leaf(p, bx, 344 + k * 50, 62, (-150 if sx < 0 else -30) + (k % 2) * (20 if sx < 0 else -20),
+                 LEAF if k % 2 else "#6DBA45", 2.5)
     toran(p, cx - 150, cx + 150, 236, drop=60, r=11)
+    # paper lanterns glowing under the eave
+    for x, col in ((258, MAGENTA), (766, PEACOCK)):
+        p.open(transform="translate(0,196)")
+        lantern(p, x, 20, col)
+        p.close()
     # windows with warm light
     for wx in (150, 874):
         p.path(f"M{wx - 70},430 L{wx - 70},300 Q{wx},240 {wx + 70},300 L{wx + 70},430 Z", fill=GOLD_SHADE, stroke=OUTLINE,
@@ -125,10 +204,8 @@ def viday_bg(p):
         diya(p, x, 560, 1.3)
     # potted tulsi plants at the sides
     for x in (40, 984):
-        p.path(f"M{x - 40},700 L{x - 30},620 L{x + 30},620 L{x + 40},700 Z", fill=VERMILION, stroke=OUTLINE, sw=4)
-        p.rect(x - 36, 610, 72, 16, r=6, fill=GOLD, stroke=OUTLINE, sw=3)
-        for k in range(7):
-            leaf(p, x, 612, 40 + (k % 3) * 10, -160 + k * 23, LEAF, 2)
+        planter(p, x, 700, 80, 84, VERMILION)
+        tulsi(p, x, 608, 0.95)
 
 
 @picture("GrahPraweshBG.png", W, H)
@@ -136,43 +213,90 @@ def grah_pravesh_bg(p):
     """House entry: the groom's house entrance with rangoli, kalash at the door and flower strings."""
     sky(p, "#FFD9A0", "#FFF1D6", 300)
     p.rect(0, 90, W, 520, fill=p.lin([(0, "#FBE3B8"), (1, "#F1C98C")]))
-    # door frame
+    # a faint stencilled pattern on the lime-washed wall
+    for j, y in enumerate(range(130, 520, 64)):
+        for x in range((j % 2) * 40, W + 40, 80):
+            for a in range(4):
+                p.ellipse(x, y - 7, 4, 8, fill="#E9B872", opacity=0.45, transform=f"rotate({a * 90} {x} {y})")
+            p.circle(x, y, 3, fill="#E2A65A", opacity=0.5)
+    # painted dado along the bottom of the wall
+    p.rect(0, 520, W, 90, fill=p.lin([(0, "#E7B66E"), (1, "#D89E55")]))
+    p.path("M0,520 L1024,520", stroke=OUTLINE, sw=3)
+    p.path("M0,532 L1024,532", stroke=VERMILION, sw=6)
+    for x in range(12, W, 32):
+        p.path(f"M{x - 12},538 Q{x},556 {x + 12},538", fill=GOLD_LIGHT, stroke=GOLD_SHADE, sw=1.5)
+    # door frame with brass studs
     cx = 512
-    p.rect(cx - 190, 110, 380, 470, r=14, fill=GOLD, stroke=OUTLINE, sw=5)
+    p.rect(cx - 196, 116, 392, 470, r=16, fill="#000000", opacity=0.15)
+    p.rect(cx - 190, 110, 380, 470, r=14, fill=p.lin([(0, GOLD_LIGHT), (0.5, GOLD), (1, GOLD_SHADE)], 0, 0, 1, 0),
+           stroke=OUTLINE, sw=5)
+    for k in range(11):
+        yy = 140 + k * 42
+        for xx in (cx - 175, cx + 175):
+            p.circle(xx, yy, 5, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.5)
     p.rect(cx - 160, 140, 320, 440, r=10, fill=p.lin([(0, "#8E4A26"), (1, "#5C2C16")]), stroke=OUTLINE, sw=4)
-    p.rect(cx - 150, 150, 145, 420, r=8, fill="#A4592F", stroke=OUTLINE, sw=3)
-    p.rect(cx + 5, 150, 145, 420, r=8, fill="#A4592F", stroke=OUTLINE, sw=3)
     for sx in (-1, 1):
+        x0 = cx + 5 if sx > 0 else cx - 150
+        p.rect(x0, 150, 145, 420, r=8, fill=p.lin([(0, "#B5683A"), (1, "#94502A")], 0, 0, 1, 1), stroke=OUTLINE, sw=3)
         for k in range(4):
-            p.rect(cx + sx * 78 - 50, 170 + k * 100, 100, 80, r=10, fill="#B86A3A", stroke=OUTLINE, sw=2.5)
-            marigold(p, cx + sx * 78, 210 + k * 100, 14, MARIGOLD)
-    # kumkum hand prints beside the door
+            px, py = cx + sx * 78, 170 + k * 100
+            p.rect(px - 50, py, 100, 80, r=10, fill="#B86A3A", stroke=OUTLINE, sw=2.5)
+            p.rect(px - 40, py + 10, 80, 60, r=7, stroke=lighten("#B86A3A", 0.25), sw=2)
+            p.path(f"M{px - 50},{py + 79} L{px + 48},{py + 79}", stroke="#5C2C16", sw=3, opacity=0.5)
+            marigold(p, px, py + 40, 14, MARIGOLD)
+    # brass knockers on the meeting stiles
+    p.rect(cx - 6, 150, 12, 420, r=4, fill=p.lin([(0, GOLD_LIGHT), (1, GOLD_SHADE)], 0, 0, 1, 0), stroke=OUTLINE, sw=2.5)
     for sx in (-1, 1):
-        x = cx + sx * 250
-        p.circle(x, 260, 26, fill=VERMILION, opacity=0.85)
-        for k in range(4):
-            p.circle(x - 15 + k * 10, 228, 7, fill=VERMILION, opacity=0.85)
-        p.circle(x, 330, 8, fill=MARIGOLD)
-    # side walls with windows
+        kx = cx + sx * 26
+        p.circle(kx, 352, 9, fill=GOLD, stroke=OUTLINE, sw=2.5)
+        p.circle(kx, 376, 18, stroke=OUTLINE, sw=7)
+        p.circle(kx, 376, 18, stroke=GOLD_LIGHT, sw=3.5)
+    # marigold strings down both sides of the frame
+    for xx in (cx - 200, cx + 200):
+        p.path(f"M{xx},112 L{xx},470", stroke=LEAF, sw=3)
+        for k in range(15):
+            marigold(p, xx, 124 + k * 23, 11, (SAFFRON, MARIGOLD, "#FFF0C8")[k % 3])
+        rose(p, xx, 478, 11)
+        p.path(f"M{xx - 6},486 L{xx},504 L{xx + 6},486 Z", fill=GOLD, stroke=OUTLINE, sw=2)
+    # kumkum hand prints and the words of blessing beside the door
+    for sx, word in ((-1, "शुभ"), (1, "लाभ")):
+        x = cx + sx * 260
+        hand_print(p, x, 272, 1.05, mirror=sx)
+        p.text(x, 372, word, 40, fill=VERMILION, stroke=CREAM, sw=6)
+        for k in range(-2, 3):
+            p.circle(x + k * 16, 392, 3.5, fill=MARIGOLD if k % 2 else VERMILION)
+    # side walls with windows: carved frame, little awning and a sill
     for wx in (130, 894):
-        p.rect(wx - 80, 180, 160, 200, r=80, fill=GOLD_SHADE, stroke=OUTLINE, sw=5)
+        p.path(f"M{wx - 98},176 L{wx + 98},176 L{wx + 84},150 L{wx - 84},150 Z", fill=DEEP_RED, stroke=OUTLINE, sw=4)
+        for k in range(7):
+            p.path(f"M{wx - 90 + k * 30},176 Q{wx - 75 + k * 30},192 {wx - 60 + k * 30},176", fill=GOLD_LIGHT,
+                   stroke=OUTLINE, sw=2)
+        p.rect(wx - 80, 180, 160, 200, r=80, fill=p.lin([(0, GOLD_LIGHT), (1, GOLD_SHADE)], 0, 0, 1, 1), stroke=OUTLINE,
+               sw=5)
         p.rect(wx - 62, 198, 124, 170, r=62, fill=p.lin([(0, "#BFE6F0"), (1, "#7FC4D8")]), stroke=OUTLINE, sw=3)
+        p.path(f"M{wx - 40},230 L{wx - 10},215", stroke=WHITE, sw=6, opacity=0.5)
         p.path(f"M{wx},198 L{wx},368 M{wx - 62},290 L{wx + 62},290", stroke=OUTLINE, sw=4)
-        for k in range(5):
-            marigold(p, wx - 70 + k * 35, 180, 10, SAFFRON if k % 2 else MARIGOLD)
-    # threshold step and floor
-    p.rect(cx - 240, 570, 480, 40, r=8, fill="#D9CBB5", stroke=OUTLINE, sw=4)
+        p.rect(wx - 92, 372, 184, 18, r=6, fill=lighten(GOLD_SHADE, -0.1), stroke=OUTLINE, sw=4)
+    # threshold step, painted red with a border of rice-flour dots
+    p.rect(cx - 240, 570, 480, 40, r=8, fill=p.lin([(0, "#E0D2BC"), (1, "#C9B89C")]), stroke=OUTLINE, sw=4)
+    p.rect(cx - 200, 578, 400, 24, r=6, fill=VERMILION, stroke=OUTLINE, sw=2.5)
+    for k in range(20):
+        p.circle(cx - 190 + k * 20, 590, 3.5, fill=CREAM)
+    for k in range(-4, 5):
+        marigold(p, cx + k * 44, 590, 6, MARIGOLD)
     floor_tiles(p, 610, "#E8D2AC", "#CBA978")
     rangoli(p, cx, 690, 150, squash=0.3)
+    for k in range(10):
+        x = cx - 150 + (k * 67) % 300
+        rose(p, x + (60 if k % 2 else -60), 640 + (k * 29) % 40 - 20 + (70 if k % 3 == 0 else 0), 6)
     kalash(p, cx - 230, 640, 0.8, rice=True, coconut=False)
     kalash(p, cx + 230, 640, 0.8)
     for x in (cx - 320, cx + 320):
         diya(p, x, 650, 1.2)
     # plants at the edges
     for x in (40, 984):
-        p.path(f"M{x - 44},760 L{x - 34},660 L{x + 34},660 L{x + 44},760 Z", fill=PEACOCK, stroke=OUTLINE, sw=4)
-        for k in range(8):
-            leaf(p, x, 660, 50 + (k % 3) * 12, -165 + k * 21, LEAF, 2)
+        planter(p, x, 760, 92, 96, PEACOCK)
+        tulsi(p, x, 656, 1.1)
 
 
 @picture("GrahPraweshBG2.png", W, H)
@@ -211,6 +335,14 @@ def rf_bg(p):
         p.path(f"M{x},0 L{x},560", stroke="#F2BE86", sw=10, opacity=0.35)
     p.rect(0, 0, W, 60, fill=p.lin([(0, "#C0392B"), (1, DEEP_RED)]))
     p.path("M0,60 L1024,60", stroke=GOLD, sw=6)
+    # painted frieze under the ceiling: scallops and little flowers
+    for x in range(0, W + 32, 32):
+        p.path(f"M{x - 16},63 Q{x},84 {x + 16},63", fill=lighten(MAGENTA, 0.55), stroke=OUTLINE, sw=1.5)
+        p.circle(x, 70, 3, fill=GOLD)
+    # skirting of the wall with a band of dots
+    p.rect(0, 512, W, 36, fill=p.lin([(0, "#F1BE84"), (1, "#E2A566")]))
+    for x in range(10, W, 24):
+        p.circle(x, 530, 3, fill=lighten(MAGENTA, 0.3), opacity=0.8)
     # arched window in the middle
     p.path("M372,420 L372,250 Q372,130 512,120 Q652,130 652,250 L652,420 Z", fill=GOLD_SHADE, stroke=OUTLINE, sw=5)
     p.path("M392,410 L392,254 Q392,150 512,142 Q632,150 632,254 L632,410 Z", fill=p.lin([(0, "#9FD9F0"), (1, "#E4F6FB")]),
@@ -224,7 +356,10 @@ def rf_bg(p):
     p.close()
     # wall shelves with lamps and pots
     for x in (140, 884):
-        p.rect(x - 90, 330, 180, 16, r=4, fill="#8C4622", stroke=OUTLINE, sw=3)
+        for bx in (x - 66, x + 66):
+            p.path(f"M{bx - 8},344 L{bx + 8},344 L{bx + 8},352 Q{bx},376 {bx - 8},352 Z", fill="#7A3A1C", stroke=OUTLINE,
+                   sw=2.5)
+        p.rect(x - 90, 330, 180, 16, r=4, fill=p.lin([(0, "#A8582C"), (1, "#7A3A1C")]), stroke=OUTLINE, sw=3)
         diya(p, x - 45, 330, 1.0)
         kalash(p, x + 30, 330, 0.45, coconut=False)
         p.rect(x - 70, 150, 140, 120, r=10, fill=GOLD, stroke=OUTLINE, sw=4)
@@ -237,10 +372,10 @@ def rf_bg(p):
     floor_tiles(p, 566, "#E0B985", "#B98955")
     # potted plants in the corners
     for x in (60, 964):
-        p.path(f"M{x - 50},740 L{x - 38},620 L{x + 38},620 L{x + 50},740 Z", fill=SAFFRON, stroke=OUTLINE, sw=4)
-        p.rect(x - 44, 610, 88, 18, r=6, fill=GOLD, stroke=OUTLINE, sw=3)
-        for k in range(9):
-            leaf(p, x, 612, 60 + (k % 3) * 14, -170 + k * 20, LEAF if k % 2 else MEHNDI, 2)
+        planter(p, x, 740, 100, 118, SAFFRON)
+        tulsi(p, x, 612, 1.25)
+        for k, dx in enumerate((-30, 0, 30)):
+            marigold(p, x + dx, 576 + abs(dx) * 0.6, 10, MARIGOLD if k % 2 else SAFFRON)
 
 
 @picture("RF2_bg.png", W, H)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bridge/HostChannel.hpp"
+#include "engine/events/EventDispatcher.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "menus/LevelScreen3.hpp"

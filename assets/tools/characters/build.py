@@ -219,9 +219,16 @@ def hold(m, who, lift=0.0):
     motions.hold_camera(m, who, lambda t: lift)
 
 
-def run_steps(m, steps, roles):
+def desc_args(desc, anim):
+    """Per-skeleton arguments over the template's: {"args": {animation: {generator: {...}}}}
+    (walk speeds differ because each scene moves each figure its own distance)."""
+    return desc.get("args", {}).get(anim, {})
+
+
+def run_steps(m, steps, roles, extra=None):
     gens = dict(motions.GENERATORS, hold=hold)
     for gen, who, args in steps:
+        args = dict(args, **(extra or {}).get(gen, {}))
         fn = gens[gen]
         if isinstance(who, list):
             fn(m, *[roles[w] for w in who], **args)
@@ -273,6 +280,7 @@ def complete(anims, setup_slots, duration):
 
 def build_skeleton(name, desc, template, people, req, cache, ombrel, stamp_hash):
     from PIL import Image
+    skel_desc = desc
     figs = figures_of(desc, people)
     rg = rigmod.Rig(name)
     multi = len(figs) > 1
@@ -296,13 +304,14 @@ def build_skeleton(name, desc, template, people, req, cache, ombrel, stamp_hash)
         rg.slot_order_by_person(order)
     # Animations: exactly the ones the game names
     wanted = req["animations"]
+    desc_of_skel = skel_desc
     anims, durations = {}, {}
     for anim in wanted:
         desc = template["anims"].get(anim)
         if desc is None:
             raise SystemExit(f"{name}: no recipe for animation {anim}")
         m = motions.Motion(desc["T"])
-        run_steps(m, desc["do"], roles)
+        run_steps(m, desc["do"], roles, desc_args(desc_of_skel, anim))
         anims[anim] = sample(m)
         durations[anim] = desc["T"]
     setup_slots = {s["name"]: s for s in rg.slots}

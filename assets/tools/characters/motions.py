@@ -188,13 +188,118 @@ def walk_pose(who, phi, A=19.0, knee=40.0, arm=16.0, lean=2.5):
     return out
 
 
-def walk(m, who, cycles=2, stop=0.0, **kw):
-    """Whole walk cycles; with stop > 0 the last `stop` seconds come to rest on both feet."""
+def solve_leg(who, leg, pose, ankle, tilt=0.0):
+    """Thigh, shin and foot deltas that put the ankle at `ankle` (person space) with the knee
+    bent forward (towards -x, where the figure faces) and the foot `tilt` degrees toe-down."""
+    th, sh, ft = "thigh_" + leg, "shin_" + leg, "foot_" + leg
+    f = who.fk(pose)
+    hx, hy, _ = f[th]
+    parent_ang = f["hip"][2]
+    l1, l2 = who.world[th][3], who.world[sh][3]
+    dx, dy = ankle[0] - hx, ankle[1] - hy
+    d = max(abs(l1 - l2) + 1e-3, min(l1 + l2 - 1e-3, math.hypot(dx, dy)))
+    base = math.atan2(dy, dx)
+    a = math.acos(max(-1.0, min(1.0, (l1 * l1 + d * d - l2 * l2) / (2 * l1 * d))))
+    best = None
+    for sgn in (1, -1):
+        ua = base + sgn * a
+        kx = hx + l1 * math.cos(ua)
+        fa = math.atan2(hy + d * math.sin(base) - (hy + l1 * math.sin(ua)), hx + d * math.cos(base) - kx)
+        if best is None or kx < best[0]:
+            best = (kx, ua, fa)
+    _, ua, fa = best
+    ua, fa = math.degrees(ua), math.degrees(fa)
+    set_th = who.world[th][2] - who.world["hip"][2]
+    set_sh = who.world[sh][2] - who.world[th][2]
+    set_ft = who.world[ft][2] - who.world[sh][2]
+    return (wrap(ua - parent_ang - set_th), wrap(fa - ua - set_sh),
+            wrap(who.world[ft][2] + tilt - fa - set_ft))
+
+
+def foot_track(u, half, lift, duty):
+    """One foot over a cycle phase u in [0, 1): on the ground for `duty` of the cycle, sliding back
+    under the hip at the body's speed (so it stays put in the scene), then swinging forward.
+    Returns (x offset, height, toe-down tilt)."""
+    if u < duty:
+        r = u / duty
+        x = -half + 2 * half * r
+        heel = ease((r - 0.82) / 0.18)               # heel comes up before the toe leaves
+        strike = 1.0 - ease(r / 0.14)                # toe still up just after the heel lands
+        return x, 7.0 * heel, 16.0 * heel - 9.0 * strike
+    s = (u - duty) / (1 - duty)
+    x = half - 2 * half * ease(s)
+    y = 7.0 * (1 - ease(s / 0.3)) + lift * math.sin(math.pi * s) ** 1.3
+    return x, y, 16.0 * (1 - ease(s / 0.45)) - 9.0 * ease((s - 0.55) / 0.45)
+
+
+def walk(m, who, cycles=2, stop=0.0, start=0.0, speed=None, A=19.0, knee=40.0, arm=16.0, lean=2.5,
+         lift=None, duty=0.6):
+    """Whole walk cycles. With `speed` (person units per second: how fast the scene moves the
+    figure) the feet are placed by leg IK so a planted foot stays where it landed; without it the
+    old swinging-angles walk is used. stop > 0 comes to rest on both feet over the last `stop`
+    seconds, start > 0 eases out of the standing pose over the first `start` seconds.
+    The cycle starts at mid-stance of the front foot, the pose closest to standing."""
     T = m.T
-    keys = walk_pose(who, 0.0, **kw).keys()
-    fade = (lambda t: 1.0 - ease((t - (T - stop)) / stop)) if stop > 0 else (lambda t: 1.0)
-    for key in keys:
-        m.add(who, key[0], key[1], lambda t, key=key: walk_pose(who, cycles * t / T, **kw)[key] * fade(t))
+    ramp_out = (lambda t: 1.0 - ease((t - (T - stop)) / stop)) if stop > 0 else (lambda t: 1.0)
+    ramp_in = (lambda t: ease(t / start)) if start > 0 else (lambda t: 1.0)
+    fade = lambda t: ramp_out(t) * ramp_in(t)
+    if speed is None:
+        keys = walk_pose(who, 0.0, A=A, knee=knee, arm=arm, lean=lean).keys()
+        for key in keys:
+            m.add(who, key[0], key[1], lambda t, key=key: walk_pose(who, cycles * t / T, A=A, knee=knee,
+                                                                    arm=arm, lean=lean)[key] * fade(t))
+        return
+    L = leg_length(who)
+    Tw = T - stop if stop > 0 else T
+    P = Tw / cycles
+    half = 0.5 * speed * P * duty            # distance the body passes over one planted foot, halved
+    lift = 0.12 * L if lift is None else lift
+    reach_max = 0.985 * (who.world["thigh_front"][3] + who.world["shin_front"][3])
+    cache = {}
+
+    def solved(t):
+        if t in cache:
+            return cache[t]
+        phi = (t / P + duty / 2) % 1.0 if t < Tw else (duty / 2) % 1.0
+        feet = {}
+        for leg, off in (("front", 0.0), ("back", 0.5)):
+            x, y, tilt = foot_track((phi + off) % 1.0, half, lift, duty)
+            ax, ay = who.J["ankle_" + leg]
+            feet[leg] = (ax + x, ay + y, tilt, x / max(half, 1e-6))
+        # The hip drops just enough for both legs to reach, plus a soft bounce at each step
+        drop = 0.0
+        for leg in ("front", "back"):
+            hx, hy = who.J["hip_" + leg]
+            fx, fy = feet[leg][0], feet[leg][1]
+            need = fy + math.sqrt(max(0.0, reach_max ** 2 - (fx - hx) ** 2)) - hy
+            drop = min(drop, need)
+        drop -= 1.2 * (0.5 + 0.5 * math.cos(2 * TAU * (phi - duty / 2)))
+        out = {("hip", "y"): drop}
+        body = {("hip", "y"): drop}
+        for leg in ("front", "back"):
+            fx, fy, tilt, _ = feet[leg]
+            d = solve_leg(who, leg, body, (fx, fy), tilt)
+            out[("thigh_" + leg, "rot")], out[("shin_" + leg, "rot")], out[("foot_" + leg, "rot")] = d
+        # Arms swing against the legs: the front arm comes forward as the front foot goes back
+        s1 = -feet["front"][3]
+        out[("upper_arm_front", "rot")] = -arm * s1
+        out[("upper_arm_back", "rot")] = arm * s1
+        out[("forearm_front", "rot")] = -8.0 - 12.0 * max(0.0, s1)
+        out[("forearm_back", "rot")] = -8.0 - 12.0 * max(0.0, -s1)
+        w2 = 2 * TAU * (phi - duty / 2)
+        out[("torso", "rot")] = lean + 0.8 * math.sin(w2)
+        out[("head", "rot")] = -lean * 0.7 - 0.8 * math.sin(w2 - 0.5)
+        out[("skirt", "rot")] = 2.5 * math.sin(w2)
+        out[("skirt", "sx")] = 0.025 * math.sin(w2 + 1.0)
+        out[("kurta_hem", "rot")] = 2.0 * math.sin(w2)
+        out[("dupatta", "rot")] = 5.0 + 3.0 * math.sin(w2 - 1.0)
+        out[("pallu", "rot")] = 4.0 + 2.5 * math.sin(w2 - 1.0)
+        out[("stole", "rot")] = 3.0 + 2.0 * math.sin(w2 - 1.0)
+        k = fade(t)
+        cache[t] = {key: v * k for key, v in out.items()}
+        return cache[t]
+    for key in solved(0.0):
+        m.add(who, key[0], key[1], lambda t, key=key: solved(t)[key])
 
 
 def hang(m, who):
@@ -323,7 +428,7 @@ def tilak(m, rel, bride):
     r = radius(bride)
 
     def target(t):
-        pt = head_point(m, bride, t, -0.62 * r, 0.42 * r)
+        pt = head_point(m, bride, t, -0.58 * r, 0.78 * r)
         return point_of(bride, rel, pt)
     reach(m, rel, "front", target, w, hand_world=200.0)
     m.attach(bride, "glow", b - 0.05, "glow")

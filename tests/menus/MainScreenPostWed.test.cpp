@@ -1,0 +1,126 @@
+// The home screen: the first start's language popup, the title, the settings fan, Play and the
+// back key.
+#include <algorithm>
+
+#include "app/BuildSettings.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "menus/MainScreenPostWed.hpp"
+#include "tests/menus/MenusTestSupport.hpp"
+
+class MainScreen : public MenusTest {
+protected:
+    MainScreenPostWed* start(bool firstEver) {
+        if (!firstEver) zv::UserDefault::instance().setBoolForKey("Ismultifirst", true);
+        return runLayer<MainScreenPostWed>();
+    }
+};
+
+TEST_F(MainScreen, TheFirstStartAsksForALanguageAndBlocksEverythingButThePrivacyLink) {
+    MainScreenPostWed* screen = start(true);
+    EXPECT_TRUE(zv::UserDefault::instance().getBoolForKey("Ismultifirst"));
+    ASSERT_TRUE(screen->isPopupOpen());
+    advance(5.0);
+    trace().clear();
+    tapAt(screen->playButton());
+    tapAt(screen->gear());
+    tapAt(screen->titleRoot());
+    advance(2.5);
+    EXPECT_EQ(trace().count("scene"), 0u);
+    EXPECT_TRUE(effectsPlayed().empty());
+    EXPECT_EQ(screen->titleRoot()->getScale(), 1.0f);
+    harness().tap(screenPoint(screen->privacyLabel()) + zv::Vec2{-100, 20});
+    ASSERT_EQ(urlsOpened(), 1u);
+    EXPECT_EQ(trace().last("url")->str("url"), settings::kPrivacyPolicyUrl);
+
+    runLayer<MainScreenPostWed>();  // the next start asks no more
+    frames(1);
+    EXPECT_FALSE(findOf<MainScreenPostWed>()->isPopupOpen());
+}
+
+TEST_F(MainScreen, ChoosingHindiBuildsTheHindiTitleAndTwoQuickTapsCloseOnce) {
+    MainScreenPostWed* screen = start(true);
+    advance(1.5);
+    zv::Sprite* englishTitle = screen->titleRoot();
+    trace().clear();
+    tapAt(screen->hindiButton());
+    tapAt(screen->hindiButton());
+    EXPECT_TRUE(isHindi);
+    EXPECT_EQ(countWhere("effect", "file", "Other button.mp3"), 1u);
+    EXPECT_NE(screen->titleRoot(), englishTitle);
+    EXPECT_GT(englishTitle->getPosition().x, 10000.0f);
+    EXPECT_NE(findSprite("Hindi_Title_Post.png"), nullptr);
+    advance(0.35);
+    EXPECT_TRUE(screen->isPopupOpen());
+    advance(0.1);
+    EXPECT_FALSE(screen->isPopupOpen());
+    advance(0.6);
+    EXPECT_EQ(countWhere("effect", "file", "Zorvelle Hindi.mp3"), 1u);
+}
+
+TEST_F(MainScreen, TheMusicSwitchMutesAndRestoresTheUsualVolume) {
+    MainScreenPostWed* screen = start(false);
+    advance(3.0);
+    ASSERT_FALSE(screen->isFanOpen());
+    tapAt(screen->musicIcon());  // the fan is closed: the icon is out of reach
+    EXPECT_TRUE(isPlayBackgroundMusic);
+    tapAt(screen->gear());
+    advance(0.6);
+    ASSERT_TRUE(screen->isFanOpen());
+    auto& audio = zv::AudioEngine::instance();
+    audio.setBackgroundMusicVolume(0.7f);
+    harness().tap(zv::Harness::centreOf(screen->musicIcon()));
+    EXPECT_FALSE(isPlayBackgroundMusic);
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    advance(0.4);
+    harness().tap(zv::Harness::centreOf(screen->musicIcon()));
+    EXPECT_EQ(audio.getBackgroundMusicVolume(), 0.3f);
+    harness().tap(zv::Harness::centreOf(screen->voiceIcon()));
+    EXPECT_FALSE(isPlayVocal);
+    EXPECT_EQ(audio.getEffectsVolume(), 0.0f);
+}
+
+TEST_F(MainScreen, TheBackKeyWaitsTwoSecondsThenOneBetweenPresses) {
+    MainScreenPostWed* screen = start(true);
+    advance(1.5);
+    harness().pressBack();
+    EXPECT_TRUE(screen->isPopupOpen());
+    advance(0.6);
+    harness().pressBack();
+    EXPECT_FALSE(screen->isPopupOpen());
+    advance(0.5);
+    trace().clear();
+    harness().pressBack();  // within a second of the last press
+    advance(0.6);
+    EXPECT_TRUE(hostMethods().empty());
+    harness().pressBack();
+    EXPECT_FALSE(hostMethods().empty());
+}
+
+TEST_F(MainScreen, PlayLeadsToTheBookAboutASecondAndAThirdLater) {
+    MainScreenPostWed* screen = start(false);
+    advance(2.5);
+    trace().clear();
+    tapAt(screen->playButton());
+    EXPECT_FALSE(harness().director().getEventDispatcher().isEnabled());
+    advance(1.25);
+    EXPECT_EQ(trace().count("scene"), 0u);
+    advance(0.1);
+    ASSERT_EQ(trace().count("scene"), 1u);
+    EXPECT_EQ(lastSceneName(), "LevelScreen3");
+    EXPECT_EQ(trace().last("scene")->str("transition"), "roundfade");
+    advance(0.2);
+    EXPECT_TRUE(harness().director().getEventDispatcher().isEnabled());  // the book switches input on
+}
+
+TEST_F(MainScreen, PlayShowsTheAdFirstWhenTheHostAllowsIt) {
+    isshowFullAdAtLevelScreenFromService = true;
+    MainScreenPostWed* screen = start(false);
+    advance(2.5);
+    trace().clear();
+    tapAt(screen->playButton());
+    advance(1.5);
+    EXPECT_EQ(trace().last("scene")->str("transition"), "fade");
+    const auto methods = hostMethods();
+    EXPECT_NE(std::find(methods.begin(), methods.end(), "showInterstitialAd"), methods.end());
+}

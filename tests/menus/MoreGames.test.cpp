@@ -1,0 +1,56 @@
+// The more-games column and the host's more-apps button.
+#include <fstream>
+
+#include "app/BuildSettings.hpp"
+#include "engine/ui/ScrollView.hpp"
+#include "menus/MoreAppBTNCommon.hpp"
+#include "menus/moreGame.hpp"
+#include "tests/menus/MenusTestSupport.hpp"
+
+class MoreGames : public MenusTest {};
+
+TEST_F(MoreGames, TheColumnHoldsFiveIconsAndGlidesToItsTopInTheSecondSecond) {
+    moreGame* column = runLayer<moreGame>();
+    zv::ui::ScrollView* view = column->scrollView();
+    EXPECT_EQ(view->getInnerContainerSize().height, 630.0f);
+    ASSERT_EQ(column->buttons().size(), 5u);
+    EXPECT_EQ(column->buttons()[0]->getPosition().y, 578.0f);
+    EXPECT_EQ(view->getInnerContainerPosition().y, 0.0f);  // the bottom
+    advance(1.0);
+    EXPECT_EQ(view->getInnerContainerPosition().y, 0.0f);
+    advance(1.1);
+    EXPECT_EQ(view->getInnerContainerPosition().y, 500.0f - 630.0f);  // the top
+}
+
+TEST_F(MoreGames, AnIconOpensItsGamesStorePage) {
+    moreGame* column = runLayer<moreGame>();
+    advance(2.5);
+    tapNode(column->buttons()[0].get());
+    ASSERT_EQ(urlsOpened(), 1u);
+    EXPECT_EQ(trace().last("url")->str("url"), settings::kMoreGameUrls[0]);
+}
+
+TEST_F(MoreGames, TheMoreAppsButtonShowsOnTheFirstFrameWithBothFlagAndPicture) {
+    MoreAppBTNCommon* layer = runLayer<MoreAppBTNCommon>();
+    const std::string picture = (writableDir() / "promo.png").string();
+    MoreAppPath = picture;
+    isMoreAppShowFromService = true;
+    frames(3);
+    EXPECT_FALSE(layer->button()->isVisible());  // no file yet
+    std::filesystem::copy_file(std::string(ZV_PACKAGE_DIR) + "/Ombrel/MoreAppBtn.png", picture);
+    layer->button()->setPosition(300, 300);
+    frames(1);
+    EXPECT_TRUE(layer->button()->isVisible());
+    trace().clear();
+    tapNode(layer->button());
+    EXPECT_FALSE(hostMethods().empty());
+}
+
+TEST_F(MoreGames, AHiddenMoreAppsButtonIgnoresTaps) {
+    MoreAppBTNCommon* layer = runLayer<MoreAppBTNCommon>();
+    layer->button()->setPosition(300, 300);
+    frames(2);
+    trace().clear();
+    harness().tap({300, 300});
+    EXPECT_TRUE(hostMethods().empty());
+}

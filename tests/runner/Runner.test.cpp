@@ -1,0 +1,84 @@
+#include "runner/Runner.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/storage/UserDefault.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+// One headless run of the runner on a script, with its trace read back as lines.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("zv-runner-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        fs::create_directories(m_dir / "shots");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    int play(const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(m_dir / "input.script") << script;
+        std::vector<std::string> args = {"--headless", "--script", (m_dir / "input.script").string(), "--data",
+                                         (m_dir / "data").string(), "--shots", (m_dir / "shots").string(),
+                                         "--trace", (m_dir / "trace.jsonl").string(), "--seed", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const RunnerOptionsResult parsed = parseRunnerOptions(args);
+        EXPECT_EQ(parsed.error, "");
+        Runner runner(parsed.options);
+        return runner.run();
+    }
+    [[nodiscard]] std::vector<std::string> trace(const std::string& kind) const {
+        std::vector<std::string> lines;
+        std::ifstream in(m_dir / "trace.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"ev\": \"" + kind + "\"") != std::string::npos) lines.push_back(line);
+        return lines;
+    }
+    fs::path m_dir;
+};
+}  // namespace
+
+TEST_F(RunnerTest, PlaysTheSplashIntoTheHomeScreenAndSavesShots) {
+    EXPECT_EQ(play("0.5 shot splash  # the splash\n1.5 shot home\n"), 0);
+    const std::vector<std::string> scenes = trace("scene");
+    ASSERT_GE(scenes.size(), 2u);
+    EXPECT_NE(scenes[0].find("\"name\": \"SplashScreen\""), std::string::npos) << scenes[0];
+    EXPECT_NE(scenes[1].find("\"name\": \"MainScreenPostWed\""), std::string::npos) << scenes[1];
+    EXPECT_NE(scenes[1].find("\"t\": 1.0"), std::string::npos) << scenes[1];
+    EXPECT_TRUE(fs::exists(m_dir / "shots" / "splash.png"));
+    EXPECT_TRUE(fs::exists(m_dir / "shots" / "home.png"));
+    // The host's launch report: the 16:9 screen against 4:3.
+    const std::vector<std::string> callbacks = trace("callback");
+    ASSERT_FALSE(callbacks.empty());
+    EXPECT_NE(callbacks[0].find("\"ScreenResolution\", \"args\": [\"0.75\",\"1.0\"]"), std::string::npos) << callbacks[0];
+}
+
+TEST_F(RunnerTest, AMalformedScriptStopsBeforeTheRunStarts) {
+    EXPECT_EQ(play("0.5 tap 1\n"), 2);
+    EXPECT_FALSE(fs::exists(m_dir / "trace.jsonl"));
+}
+
+TEST_F(RunnerTest, LevelShortcutUnlocksTheWayThereAndOpensTheIntroduction) {
+    EXPECT_EQ(play("0.2 quit\n", {"--level", "40"}), 0);
+    const std::vector<std::string> scenes = trace("scene");
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_NE(scenes.back().find("\"name\": \"IntroductionScreen\""), std::string::npos) << scenes.back();
+    zv::UserDefault::instance().setDirectory((m_dir / "data").string());
+    zv::UserDefault::instance().reload();
+    for (int id : {38, 39, 40}) EXPECT_TRUE(zv::UserDefault::instance().getBoolForKey("Level_" + std::to_string(id) + "_Unlocked"));
+    EXPECT_FALSE(zv::UserDefault::instance().getBoolForKey("Level_41_Unlocked"));
+}
+
+TEST_F(RunnerTest, HostCallbacksFromTheScriptReachTheGame) {
+    EXPECT_EQ(play("0.1 host isAdColonyAdAvailable\n0.2 host getMountFilePath /mnt/obb\n0.3 back\n"), 0);
+    EXPECT_EQ(trace("messagebox").size(), 1u);
+    const std::vector<std::string> callbacks = trace("callback");
+    EXPECT_NE(callbacks.back().find("getMountFilePath"), std::string::npos);
+}
