@@ -623,7 +623,18 @@ def side_figure(p):
         ny = B
         s.blob([(J["neck"][0] - tw * 0.9, ny), (J["neck"][0] - tw * 1.1, sh_y - 30), (-tw * 0.5, sh_y - 70),
                 (tw * 0.6, sh_y - 60), (J["neck"][0] + tw * 1.1, sh_y - 15), (J["neck"][0] + tw * 0.6, ny + 4)], col)
-        s.line((-tw * 0.5, sh_y - 68), (tw * 0.55, sh_y - 58), p.get("shawl_edge", GOLD_LIGHT), 4)
+        edge = p.get("shawl_edge", GOLD_LIGHT)
+        # Folds where the cloth drapes over the shoulder, then a woven border and small buttis
+        for k in (0.0, 0.45):
+            s.arc((J["neck"][0] - tw * (0.7 - k), ny - 8), (J["neck"][0] - tw * (0.2 - k), sh_y - 28),
+                  (-tw * (0.35 - k), sh_y - 58), shade(col, -0.22), 2.2)
+        s.path([("M", J["neck"][0] - tw * 1.05, sh_y - 32), ("Q", -tw * 0.9, sh_y - 66, -tw * 0.5, sh_y - 68),
+                ("L", tw * 0.6, sh_y - 58), ("Q", J["neck"][0] + tw * 1.0, sh_y - 40, J["neck"][0] + tw * 1.08, sh_y - 17)],
+               None, 6, stroke=edge)
+        s.path([("M", -tw * 0.5, sh_y - 62), ("L", tw * 0.58, sh_y - 52)], None, 1.6, stroke=shade(edge, -0.35))
+        for i, (u, v) in enumerate(((-0.55, 0.42), (-0.1, 0.55), (0.35, 0.45), (-0.35, 0.72), (0.15, 0.78), (0.6, 0.7))):
+            c = (J["neck"][0] + tw * u, ny - (ny - (sh_y - 60)) * v)
+            s.ellipse(c, 3.2, 2.2, edge if i % 2 else shade(edge, -0.15), sw=0, flat=True, rot=30)
 
     def stole(s):
         col = p["stole"]
@@ -888,9 +899,31 @@ def front_figure(p, view):
             w = tw * 1.75
             s.blob([(-w, hipy * 0.45), (-w * 0.75, hipy + 4), (0, hipy + 10), (w * 0.75, hipy + 4), (w, hipy * 0.45),
                     (w * 0.6, -2), (0, 4), (-w * 0.6, -2)], col)
-            s.path([("M", -w * 0.8, hipy * 0.3), ("Q", 0, hipy * 0.9, w * 0.8, hipy * 0.3)], None, 3, stroke=shade(col, -0.3))
+            dark = shade(col, -0.3)
+            # The crossed shins: the right one in front of the left, each ending in a foot
+            if not long_skirt:
+                s.blob([(-w * 0.78, hipy * 0.5), (-w * 0.2, hipy * 0.12), (w * 0.35, -1), (w * 0.5, 10), (w * 0.05, hipy * 0.35),
+                        (-w * 0.6, hipy * 0.68)], shade(col, -0.06), 2.5)
+                s.blob([(w * 0.78, hipy * 0.5), (w * 0.2, hipy * 0.12), (-w * 0.35, -1), (-w * 0.5, 10), (-w * 0.05, hipy * 0.35),
+                        (w * 0.6, hipy * 0.68)], col, 2.5)
+            foot_col = shoe if not long_skirt else p["skin"]
+            for sx in (-1, 1):
+                fx = sx * w * 0.5
+                s.blob([(fx - sx * 2, 15), (fx + sx * 16, 12), (fx + sx * 20, 4), (fx + sx * 4, 1)], foot_col, 2.5)
+                if long_skirt and p.get("mehndi"):
+                    s.circle((fx + sx * 11, 8), 2.4, p.get("mehndi_colour", "#C8743A"), sw=0, flat=True)
+                # knees: a round crease at each side
+                s.arc((sx * w * 0.95, hipy * 0.5), (sx * w * 0.98, hipy * 0.25), (sx * w * 0.78, hipy * 0.12), dark, 2.4)
+            s.path([("M", -w * 0.8, hipy * 0.3), ("Q", 0, hipy * 0.9, w * 0.8, hipy * 0.3)], None, 3, stroke=dark)
+            for k in (-0.45, 0.45):
+                s.arc((k * w * 0.7, hipy * 0.85), (k * w * 0.9, hipy * 0.6), (k * w * 1.05, hipy * 0.45), dark, 2)
             if long_skirt:
-                s.path([("M", -w * 0.85, 6), ("Q", 0, -6, w * 0.85, 6)], None, 7, stroke=p.get("trim", GOLD_LIGHT))
+                trim = p.get("trim", GOLD_LIGHT)
+                s.path([("M", -w * 0.85, 6), ("Q", 0, -6, w * 0.85, 6)], None, 7, stroke=trim)
+                s.path([("M", -w * 0.8, 15), ("Q", 0, 4, w * 0.8, 15)], None, 2, stroke=GOLD)
+                for i in range(9):
+                    u = -0.8 + i * 0.2
+                    s.circle((u * w * 0.85, hipy * (0.42 + 0.08 * (i % 2)) - abs(u) * 10), 3.2, GOLD_LIGHT, sw=0, flat=True)
 
     def torso(s):
         yb = hipy - 2
@@ -943,6 +976,16 @@ def front_figure(p, view):
         s.blob([(-tw * 0.55, ny + 2), (-tw - 6, sh_y - 4), (-tw - 4, sh_y - 60), (-tw * 0.6, sh_y - 70),
                 (-tw * 0.3, ny - 20), (tw * 0.3, ny - 20), (tw * 0.6, sh_y - 70), (tw + 4, sh_y - 60), (tw + 6, sh_y - 4),
                 (tw * 0.55, ny + 2)], col)
+        edge = p.get("shawl_edge", GOLD_LIGHT)
+        for sx in (-1, 1):
+            # the two ends hang over the chest: a woven border at the bottom, a fold and buttis
+            s.path([("M", sx * (tw + 3), sh_y - 58), ("Q", sx * tw * 0.85, sh_y - 70, sx * tw * 0.6, sh_y - 66)],
+                   None, 6, stroke=edge)
+            s.arc((sx * tw * 0.45, ny - 6), (sx * tw * 0.7, sh_y - 20), (sx * tw * 0.75, sh_y - 60), shade(col, -0.22), 2.2)
+            s.path([("M", sx * tw * 0.5, ny - 12), ("Q", sx * tw * 0.4, sh_y - 30, sx * tw * 0.62, sh_y - 62)],
+                   None, 3, stroke=edge)
+            for u, v in ((0.85, 0.35), (0.95, 0.7), (0.72, 0.55)):
+                s.ellipse((sx * tw * u, ny - (ny - (sh_y - 60)) * v), 3.0, 2.1, edge, sw=0, flat=True, rot=sx * 30)
 
     def stole(s):
         col = p["stole"]
@@ -1002,8 +1045,27 @@ def front_figure(p, view):
 
 def dupatta_back_front(s, p, c, r, length):
     cx, cy = c
+    col, edge = p["dupatta"], p.get("dupatta_edge", GOLD_LIGHT)
+    bottom = cy - length
     s.blob([(cx - 1.2 * r, cy + 0.3 * r), (cx - 0.8 * r, cy + 1.1 * r), (cx + 0.8 * r, cy + 1.1 * r),
-            (cx + 1.2 * r, cy + 0.3 * r), (cx + 1.5 * r, cy - length), (cx - 1.5 * r, cy - length)], p["dupatta"])
+            (cx + 1.2 * r, cy + 0.3 * r), (cx + 1.5 * r, bottom), (cx + 0.5 * r, bottom - 0.08 * r),
+            (cx - 0.5 * r, bottom - 0.08 * r), (cx - 1.5 * r, bottom)], col)
+    # Soft folds falling from the head, darker towards the middle where the cloth turns away
+    s.path([("M", cx - 0.6 * r, cy), ("Q", cx - 0.2 * r, cy - 0.5 * length, cx - 0.45 * r, bottom + 0.05 * r),
+            ("L", cx + 0.45 * r, bottom + 0.05 * r), ("Q", cx + 0.2 * r, cy - 0.5 * length, cx + 0.6 * r, cy), ("Z",)],
+           shade(col, -0.18), 0, flat=True, opacity=0.55)
+    for k in (-1.0, 1.0):
+        s.arc((cx + k * 1.05 * r, cy - 0.2 * r), (cx + k * 1.15 * r, cy - 0.6 * length), (cx + k * 0.95 * r, bottom + 0.1 * r),
+              shade(col, -0.3), 2.2)
+        # the gold border running down each edge
+        s.arc((cx + k * 1.22 * r, cy + 0.2 * r), (cx + k * 1.42 * r, cy - 0.5 * length), (cx + k * 1.42 * r, bottom + 0.12 * r),
+              edge, 0.12 * r)
+    s.path([("M", cx - 1.42 * r, bottom + 0.1 * r), ("Q", cx, bottom - 0.02 * r, cx + 1.42 * r, bottom + 0.1 * r)], None,
+           0.16 * r, stroke=edge)
+    for i in range(14):
+        u = -1.0 + (i % 7) / 3.0
+        v = 0.2 + 0.6 * (i // 7) + 0.08 * (i % 2)
+        s.circle((cx + u * 0.95 * r, cy - v * length), 0.05 * r, edge, sw=0, flat=True)
 
 
 def dupatta_frame_front(s, p, c, r):

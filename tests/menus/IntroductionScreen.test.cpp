@@ -24,6 +24,8 @@ TEST_F(Introduction, ShowsAndReadsTheStoryOfEachLevelInEachLanguage) {
         EXPECT_NE(findLabel(story.text), nullptr);
         EXPECT_NE(findLabel(levelDisplayName(story.level, story.hindi)), nullptr);
         ASSERT_GE(story.partCount, 3u);
+        frames(1);  // its actions start
+        ASSERT_FALSE(effectsPlayed().empty());
         EXPECT_EQ(effectsPlayed().front(), story.parts[0].file);
         advance(story.parts[0].seconds + 0.05);
         EXPECT_EQ(effectsPlayed().back(), story.parts[1].file);  // the next part follows the first's time

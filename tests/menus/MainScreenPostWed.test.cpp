@@ -22,8 +22,8 @@ TEST_F(MainScreen, TheFirstStartAsksForALanguageAndBlocksEverythingButThePrivacy
     advance(5.0);
     trace().clear();
     tapAt(screen->playButton());
-    tapAt(screen->gear());
     tapAt(screen->titleRoot());
+    harness().tap(screenPoint(screen->character()) + zv::Vec2{0, 200});
     advance(2.5);
     EXPECT_EQ(trace().count("scene"), 0u);
     EXPECT_TRUE(effectsPlayed().empty());

@@ -430,7 +430,7 @@ def tilak(m, rel, bride):
     def target(t):
         pt = head_point(m, bride, t, -0.58 * r, 0.78 * r)
         return point_of(bride, rel, pt)
-    reach(m, rel, "front", target, w, hand_world=200.0)
+    reach(m, rel, "front", target, w, hand_world=235.0)
     m.attach(bride, "glow", b - 0.05, "glow")
     m.attach(bride, "glow", c + 0.1, None)
     m.colour(bride, "glow", b - 0.05, "FFFFFF00")

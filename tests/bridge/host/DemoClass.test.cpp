@@ -1,0 +1,128 @@
+#include "bridge/demoClass.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/Globals.hpp"
+#include "bridge/DesktopHost.hpp"
+#include "bridge/HostChannel.hpp"
+#include "bridge/NativeCallbacks.hpp"
+#include "engine/files/FileUtils.hpp"
+#include "tests/app/AppFixture.hpp"
+
+namespace {
+class DemoClassTest : public AppFixture {
+protected:
+    void TearDown() override {
+        setHostChannel(nullptr);
+        AppFixture::TearDown();
+    }
+    [[nodiscard]] const zv::TraceEvent* lastHostCall() const { return zv::Trace::instance().last("host"); }
+};
+}  // namespace
+
+TEST_F(DemoClassTest, EveryOperationReportsItsClassMethodSignatureAndArguments) {
+    struct Case {
+        const char* name;
+        void (*call)();
+        const char* classPath;
+        const char* method;
+        const char* signature;
+        std::vector<std::string> args;
+    };
+    const char* app = "org/prasko/cpp/AppActivity";
+    const char* ads = "org/prasko/lib/OmbrelActivity";
+    const Case cases[] = {
+        {"hide more", [] { demoClass::OmbrelPromotion_HideMoreButton(); }, app, "hideMore", "()V", {}},
+        {"show more", [] { demoClass::OmbrelPromotion_ShowMoreButton(); }, app, "showMore", "()V", {}},
+        {"home popup on", [] { demoClass::OmbrelPromotion_ShowHomeScreenPopup(true); }, app, "mainScreenTrue", "()V", {}},
+        {"home popup off", [] { demoClass::OmbrelPromotion_ShowHomeScreenPopup(false); }, app, "mainScreenFalse", "()V", {}},
+        {"full-screen ad", [] { demoClass::ShowFullScreenAd(); }, ads, "showInterstitialAd", "()V", {}},
+        {"video ad", [] { demoClass::showVideoAd("VideoWatchToSkipLevel"); }, ads, "showVideoAd", "()V", {}},
+        {"banner", [] { demoClass::Show_Banner(); }, app, "adshow", "()V", {}},
+        {"hide banner", [] { demoClass::Hide_Banner(); }, app, "adhide", "()V", {}},
+        {"hide small ad", [] { demoClass::Hide_Small_Ad(); }, ads, "hideRectAd", "()V", {}},
+        {"show small ad", [] { demoClass::Show_Small_Ad(); }, ads, "showRectAd", "()V", {}},
+        {"more app", [] { demoClass::MoreAppBTNOnClickListener(false); }, app, "MoreAppBTNOnClickListenerF", "()V", {}},
+        {"version", [] { (void)demoClass::isNewVersionOfAppInstalled(); }, app, "CheckInstalledAppVersion", "()Z", {}},
+        {"leave", [] { demoClass::getInstance(); }, app, "getInstance", "()V", {}},
+        {"share", [] { demoClass::ShareImage(); }, "com/fennick/prasko/jni/AndroidJNI", "SaveImageAndroidJNI",
+         "(Ljava/lang/String;)V", {"Image_Save.png"}},
+        {"gallery", [] { demoClass::saveToGallry("Prank.png"); }, "com/fennick/prasko/jni/AndroidJNI",
+         "SaveImageToGallery", "(Ljava/lang/String;)V", {"Prank.png"}},
+        {"multi-touch on", [] { demoClass::setMultiTouchOn(true); }, "org/prasko/lib/PraskoGLSurfaceView", "multitouchon", "()V", {}},
+        {"multi-touch off", [] { demoClass::setMultiTouchOn(false); }, "org/prasko/lib/PraskoGLSurfaceView", "multitouchoff", "()V", {}},
+        {"video network", [] { demoClass::ShowAdColonyAd(); }, "org/prasko/lib/TovariActivityWithoutMoreRate",
+         "showAdColonyVideoAd", "()V", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.call();
+        const zv::TraceEvent* call = lastHostCall();
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->str("class"), c.classPath);
+        EXPECT_EQ(call->str("method"), c.method);
+        EXPECT_EQ(call->str("sig"), c.signature);
+        const zv::TraceValue* args = call->field("args");
+        ASSERT_NE(args, nullptr);
+        EXPECT_EQ(std::get<std::vector<std::string>>(*args), c.args);
+    }
+}
+
+TEST_F(DemoClassTest, WithoutAHostNothingHappensAndNoVersionIsReported) {
+    setHostChannel(nullptr);
+    EXPECT_FALSE(demoClass::isNewVersionOfAppInstalled());
+    EXPECT_FALSE(demoClass::isItemUnlock("VideoWatchToSkipLevel"));
+    EXPECT_FALSE(demoClass::isValidForAdColonyAd());
+}
+
+TEST_F(DemoClassTest, OnlyTheLastRequestedRewardIsPaid) {
+    demoClass::showVideoAd("FirstItem");
+    demoClass::showVideoAd("SecondItem");
+    hostcb::getReward();
+    EXPECT_FALSE(demoClass::isItemUnlock("FirstItem"));
+    EXPECT_TRUE(demoClass::isItemUnlock("SecondItem"));
+    hostcb::getReward();  // a second grant changes nothing
+    EXPECT_TRUE(demoClass::isItemUnlock("SecondItem"));
+}
+
+TEST_F(DemoClassTest, TheDesktopHostGrantsAVideoLaterAndAnswersTheVersionCheck) {
+    std::vector<std::pair<float, std::function<void()>>> later;
+    bool quit = false;
+    setHostChannel(std::make_unique<DesktopHost>(
+        DesktopHostOptions{2.0f, true}, [&](float delay, std::function<void()> fn) { later.emplace_back(delay, fn); },
+        [&] { quit = true; }));
+    demoClass::showVideoAd("VideoWatchToSkipLevel");
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_FLOAT_EQ(later[0].first, 2.0f);
+    EXPECT_FALSE(demoClass::isItemUnlock("VideoWatchToSkipLevel"));
+    later[0].second();
+    EXPECT_TRUE(demoClass::isItemUnlock("VideoWatchToSkipLevel"));
+    EXPECT_TRUE(demoClass::isNewVersionOfAppInstalled());
+    EXPECT_GE(logsContaining("CheckInstalledAppVersion==========1"), 1u);
+    demoClass::getInstance();
+    EXPECT_TRUE(quit);
+
+    setHostChannel(std::make_unique<DesktopHost>(DesktopHostOptions{std::nullopt, false},
+                                                 [&](float d, std::function<void()> fn) { later.emplace_back(d, fn); },
+                                                 nullptr));
+    demoClass::showVideoAd("VideoWatchToSkipLevel");
+    EXPECT_EQ(later.size(), 1u) << "'never' grants nothing";
+}
+
+TEST_F(DemoClassTest, CallbacksReadNumbersAsTheCLibraryDoes) {
+    struct Case {
+        const char* text;
+        float value;
+    };
+    for (const Case& c : {Case{"0.75", 0.75f}, Case{"  1.5x", 1.5f}, Case{"abc", 0.0f}, Case{"", 0.0f}}) {
+        hostcb::ScreenResolution(c.text, "1.0");
+        EXPECT_FLOAT_EQ(viewScaleXValue, c.value) << c.text;
+        EXPECT_FLOAT_EQ(bgScaleXValue, 1.44f);
+    }
+}
+
+TEST_F(DemoClassTest, MountedExpansionReplacesEverySearchPath) {
+    hostcb::getMountFilePath("/mnt/obb");
+    EXPECT_EQ(zv::FileUtils::instance().searchPaths(), (std::vector<std::string>{"/mnt/obb/Ombrel"}));
+    EXPECT_TRUE(store().getBoolForKey("isObbLoaded"));
+}
