@@ -1,7 +1,8 @@
-# zv_target_sources(TARGET file...): target_sources(TARGET PRIVATE file...), except that a source
-# listed before it is written is skipped with a warning while developing, so one folder in
-# progress does not stop everyone's build. Under CI a missing source is an error.
-function(zv_target_sources target)
+# Sources listed before they are written are skipped with a warning while developing, so one
+# folder in progress does not stop everyone's build. Under CI a missing source is an error.
+
+# zv_existing_sources(OUT file...): the files of the list that exist (or are generated in the build).
+function(zv_existing_sources out)
   set(sources)
   foreach(source ${ARGN})
     if(IS_ABSOLUTE ${source})
@@ -13,10 +14,16 @@ function(zv_target_sources target)
     if(EXISTS ${path} OR in_build EQUAL 0)
       list(APPEND sources ${source})
     elseif(DEFINED ENV{CI})
-      message(FATAL_ERROR "${target}: missing source ${source}")
+      message(FATAL_ERROR "missing source ${source}")
     else()
-      message(WARNING "${target}: missing source ${source}, skipped")
+      message(WARNING "missing source ${source}, skipped")
     endif()
   endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# zv_target_sources(TARGET file...): target_sources(TARGET PRIVATE file...) over the existing ones.
+function(zv_target_sources target)
+  zv_existing_sources(sources ${ARGN})
   target_sources(${target} PRIVATE ${sources})
 endfunction()

@@ -2,20 +2,11 @@
 # One GoogleTest executable per test folder; each TEST becomes its own ctest entry.
 find_package(GTest REQUIRED)
 include(GoogleTest)
+include(ZvSources)
 
 function(zv_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
-  # A test file listed before it is written skips while developing, and fails under CI.
-  set(sources)
-  foreach(source ${ARG_SOURCES})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
-      list(APPEND sources ${source})
-    elseif(DEFINED ENV{CI})
-      message(FATAL_ERROR "${name}: missing test source ${source}")
-    else()
-      message(WARNING "${name}: missing test source ${source}, skipped")
-    endif()
-  endforeach()
+  zv_existing_sources(sources ${ARG_SOURCES})
   if(NOT sources)
     return()
   endif()
