@@ -18,6 +18,7 @@
 #include "engine/base/Trace.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/files/FileUtils.hpp"
+#include "engine/platform/UrlOpener.hpp"
 #include "engine/platform/View.hpp"
 #include "engine/platform/desktop/DesktopLoop.hpp"
 #include "engine/platform/desktop/SdlAudioBackend.hpp"
@@ -272,6 +273,7 @@ int Runner::runWindowed() {
         std::fprintf(stderr, "zorvelle: no window could be opened (no display?); try --headless\n");
         return 1;
     }
+    zv::setSystemUrlOpeningEnabled(true);  // a person plays: addresses open in their browser
     window->setLifecycleCallbacks([this] { m_app->applicationDidEnterBackground(); },
                                   [this] { m_app->applicationWillEnterForeground(); });
     zv::DesktopLoop loop(*window);

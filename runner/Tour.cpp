@@ -54,6 +54,19 @@ std::string htmlEscape(const std::string& text) {
 }
 
 // Runs the runner as a child process; arguments go straight to it, never through a shell.
+// Extra runner options a script asks for on its first line ("#! --host-new-version"); the child
+// checks them like any command line.
+std::vector<std::string> optionsOf(const fs::path& script) {
+    std::ifstream in(script);
+    std::string first;
+    std::getline(in, first);
+    std::vector<std::string> options;
+    if (first.rfind("#!", 0) != 0) return options;
+    std::istringstream words(first.substr(2));
+    for (std::string w; words >> w;) options.push_back(w);
+    return options;
+}
+
 int spawnRunner(const std::string& self, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(self.c_str()));
@@ -97,6 +110,8 @@ int runTour(const std::string& self, const std::string& scriptsDir, const Runner
                                          "--shots", shots.string(), "--trace", (shots / "trace.jsonl").string()};
         if (!options.assetsDir.empty()) args.insert(args.end(), {"--assets", options.assetsDir});
         if (options.seed) args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
+        const std::vector<std::string> own = optionsOf(script);
+        args.insert(args.end(), own.begin(), own.end());
         std::printf("tour: %s\n", name.c_str());
         std::fflush(stdout);
         const int code = spawnRunner(self, args);

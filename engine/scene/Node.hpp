@@ -127,8 +127,9 @@ public:
     [[nodiscard]] Vec2 convertToNodeSpace(Vec2 worldPoint) const;
     [[nodiscard]] Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     /// The axis-aligned box, in the parent's space, of the content rect under the node's own
-    /// transform; empty (and never hit) at scale 0.
-    [[nodiscard]] Rect getBoundingBox() const;
+    /// transform; empty (and never hit) at scale 0. Nodes whose drawing is not described by a
+    /// content rectangle (skeletons) override it with the box of what they draw.
+    [[nodiscard]] virtual Rect getBoundingBox() const;
 
     // Actions
     /// Runs `action` on this node; retains it. Returns the action.

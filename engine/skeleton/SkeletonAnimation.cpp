@@ -107,26 +107,20 @@ void SkeletonAnimation::buildDrawCommands(std::vector<DrawCommand>& out, const M
         const Color4B color{toByte(baseR * c.r * ac.r), toByte(baseG * c.g * ac.g), toByte(baseB * c.b * ac.b),
                             toByte(alpha)};
 
+        const size_t vertexCount = computeSlotVertices(*slot);
+        if (vertexCount == 0) continue;
         const float* uvs;
         const uint16_t* indices;
-        size_t vertexCount, indexCount;
+        size_t indexCount;
         static constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 2, 3, 0};  // BL, UL, UR, BR
         if (attachment->type() == AttachmentType::Region) {
-            const auto& region = static_cast<const RegionAttachment&>(*attachment);
-            m_worldVertices.resize(8);
-            region.computeWorldVertices(slot->bone(), m_worldVertices.data());
-            uvs = region.uvs.data();
+            uvs = static_cast<const RegionAttachment&>(*attachment).uvs.data();
             indices = kQuadIndices;
-            vertexCount = 4;
             indexCount = 6;
         } else {
             const auto& mesh = static_cast<const MeshAttachment&>(*attachment);
-            if (mesh.vertexCount == 0 || mesh.triangles.empty()) continue;
-            m_worldVertices.resize(size_t(mesh.vertexCount) * 2);
-            mesh.computeWorldVertices(*m_skeleton, slot->bone(), m_worldVertices.data());
             uvs = mesh.uvs.data();
             indices = mesh.triangles.data();
-            vertexCount = size_t(mesh.vertexCount);
             indexCount = mesh.triangles.size();
         }
 
@@ -153,6 +147,50 @@ void SkeletonAnimation::buildDrawCommands(std::vector<DrawCommand>& out, const M
         }
         for (size_t i = 0; i < indexCount; ++i) batch->indices.push_back(uint16_t(base + indices[i]));
     }
+}
+
+size_t SkeletonAnimation::computeSlotVertices(const Slot& slot) const {
+    const Attachment* attachment = slot.getAttachment();
+    if (!attachment) return 0;
+    if (attachment->type() == AttachmentType::Region) {
+        m_worldVertices.resize(8);
+        static_cast<const RegionAttachment&>(*attachment).computeWorldVertices(slot.bone(), m_worldVertices.data());
+        return 4;
+    }
+    const auto& mesh = static_cast<const MeshAttachment&>(*attachment);
+    if (mesh.vertexCount == 0 || mesh.triangles.empty()) return 0;
+    m_worldVertices.resize(size_t(mesh.vertexCount) * 2);
+    mesh.computeWorldVertices(*m_skeleton, slot.bone(), m_worldVertices.data());
+    return size_t(mesh.vertexCount);
+}
+
+Rect SkeletonAnimation::getSkeletonBounds() const {
+    if (!m_skeleton) return {};
+    bool any = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (const Slot* slot : m_skeleton->drawOrder()) {
+        const Attachment* attachment = slot->getAttachment();
+        // The same parts draw() shows: a transparent slot is hidden and cannot be touched.
+        if (!attachment || !attachment->texture || slot->getColor().a * attachment->color.a <= 0.0f) continue;
+        const size_t count = computeSlotVertices(*slot);
+        for (size_t v = 0; v < count; ++v) {
+            const float x = m_worldVertices[v * 2], y = m_worldVertices[v * 2 + 1];
+            if (!any) {
+                x0 = x1 = x;
+                y0 = y1 = y;
+                any = true;
+            }
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    return any ? Rect(x0, y0, x1 - x0, y1 - y0) : Rect{};
+}
+
+Rect SkeletonAnimation::getBoundingBox() const {
+    const Rect bounds = getSkeletonBounds();
+    if (bounds.empty()) return {getPosition(), {0.0f, 0.0f}};
+    return getNodeToParentTransform().apply(bounds);
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const Mat4& nodeToWorld) {

@@ -35,6 +35,13 @@ public:
     [[nodiscard]] const char* typeName() const override { return "SkeletonAnimation"; }
     void update(float dt) override;
     void draw(Renderer& renderer, const Mat4& nodeToWorld) override;
+    /// The figure has no content size; its box is the node-space bounds of the attachments of
+    /// the current pose (slots that draw nothing, e.g. alpha 0, are left out) under the node's
+    /// own transform, so touch tests hit what is shown. Empty without visible attachments and
+    /// at scale 0.
+    [[nodiscard]] Rect getBoundingBox() const override;
+    /// The bounds in node space of the current pose's visible attachments (empty without any).
+    [[nodiscard]] Rect getSkeletonBounds() const;
 
     // Animations (see AnimationState for the rules). Unknown names log and return null.
     skeleton::TrackEntry* setAnimation(int track, const std::string& name, bool loop);
@@ -87,6 +94,10 @@ protected:
     virtual void initialize();
 
 private:
+    /// Computes the node-space vertices of what `slot` shows into m_worldVertices; their count,
+    /// 0 when the slot shows nothing drawable.
+    size_t computeSlotVertices(const skeleton::Slot& slot) const;
+
     Ref<skeleton::SkeletonData> m_data;
     std::unique_ptr<skeleton::Skeleton> m_skeleton;
     std::unique_ptr<skeleton::AnimationState> m_state;

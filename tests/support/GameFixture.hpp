@@ -45,6 +45,9 @@ protected:
         auto& store = zv::UserDefault::instance();
         store.setDirectory(m_dir.string());
         store.reset();
+        // What every launch stores before a scene builds a skeleton.
+        store.setIntegerForKey("SpineIndex", 1);
+        store.setIntegerForKey("SpineResetData", 1000);
         zv::AudioEngine::instance().reset();
         zv::Random::seed(20240601);
         resetSkeletonDataCache();

@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/engine/skeleton/Fixtures.hpp"
@@ -96,6 +97,78 @@ TEST(SkeletonAnimation, UpdateAnimatesAndBonesReportNodeSpacePositions) {
     EXPECT_NEAR(node->getCurrent(1)->getTrackTime(), 0.5f, 1e-6f);
     EXPECT_TRUE(node->setSkin("gloves"));
     EXPECT_FALSE(node->setSkin("hats"));
+}
+
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_TRUE(near(r.minX(), x) && near(r.minY(), y) && near(r.size.width, w) && near(r.size.height, h))
+        << r.minX() << ", " << r.minY() << " " << r.size.width << " x " << r.size.height;
+}
+
+// The arm in its setup pose spans x -16..44 (upper, then the hand's stripped quad) and y 17..54.
+TEST(SkeletonAnimation, BoundingBoxIsThePoseUnderTheNodesTransform) {
+    Ref<skeleton::SkeletonData> data = armData();
+    Ref<SkeletonAnimation> node = SkeletonAnimation::createWithData(data.get());
+    EXPECT_EQ(node->getContentSize(), Size(0, 0));
+    expectRect(node->getSkeletonBounds(), -16, 17, 60, 37);
+    node->setPosition(300, 200);
+    expectRect(node->getBoundingBox(), 284, 217, 60, 37);
+    EXPECT_TRUE(node->getBoundingBox().contains({300, 230}));  // on the upper arm
+    EXPECT_FALSE(node->getBoundingBox().contains({300, 200}));  // the root itself shows nothing
+
+    node->setScale(2.0f);
+    expectRect(node->getBoundingBox(), 268, 234, 120, 74);
+    node->setScale(1.0f);
+    node->setRotation(90);  // clockwise: node-space +y turns to parent +x
+    expectRect(node->getBoundingBox(), 317, 156, 37, 60);
+    node->setRotation(0);
+
+    // A transparent slot is hidden and leaves the box.
+    node->findSlot("hand_slot")->color().a = 0.0f;
+    expectRect(node->getSkeletonBounds(), -16, 12 + 5, 44, 37);
+    node->findSlot("hand_slot")->color().a = 1.0f;
+
+    // The box follows the current pose: reach moves the upper arm by (10, -4) and stretches it.
+    node->setAnimation(0, "reach", false);
+    node->update(0.5f);
+    EXPECT_GT(node->getBoundingBox().maxY(), 200 + 54 + 30);
+
+    for (const Vec2 scale : {Vec2{0, 1}, Vec2{1, 0}, Vec2{0, 0}}) {
+        node->setScale(scale.x, scale.y);
+        EXPECT_TRUE(node->getBoundingBox().empty());
+        EXPECT_FALSE(node->getBoundingBox().contains({300, 230}));
+    }
+    node->setScale(1.0f);
+    for (const char* slot : {"upper_slot", "lower_slot", "hand_slot"}) node->setAttachment(slot, "");
+    EXPECT_TRUE(node->getBoundingBox().empty());
+    // Through the base class, as the game's touch tests call it.
+    const Node& asNode = *node;
+    EXPECT_TRUE(asNode.getBoundingBox().empty());
+}
+
+// The setup pose rasterised: white upper arm, orange forearm, additive white hand, nothing else.
+TEST(SkeletonAnimation, RendersAKnownPoseIntoTheExpectedPixels) {
+    Ref<skeleton::SkeletonData> data = armData();
+    Ref<SkeletonAnimation> node = SkeletonAnimation::createWithData(data.get());
+    node->setPosition(300, 300);
+    Renderer renderer;
+    renderer.beginFrame();
+    node->visit(renderer, Mat4::identity());
+    Framebuffer fb(1024, 768);
+    fb.clear({0, 0, 0, 255});
+    renderer.render(fb);
+    const auto at = [&](int x, int y) { return fb.at(x, fb.height - 1 - y); };
+    struct Case { int x, y; Color4B expected; };
+    const Case cases[] = {
+        {300, 325, {255, 255, 255, 255}},  // upper arm, x -16..16, y 17..33
+        {286, 320, {255, 255, 255, 255}},
+        {320, 350, {255, 128, 0, 255}},    // forearm, x 12..28, y 46..54
+        {339, 349, {255, 255, 255, 255}},  // hand, x 34..44, y 44..54
+        {300, 300, {0, 0, 0, 255}},        // the root shows nothing
+        {300, 340, {0, 0, 0, 255}},        // between the upper arm and the forearm
+        {330, 350, {0, 0, 0, 255}},        // between the forearm and the hand
+        {320, 360, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(at(c.x, c.y), c.expected) << c.x << ", " << c.y;
 }
 
 TEST(SkeletonAnimation, NodesShareDataAndOutliveEachOther) {
