@@ -153,16 +153,22 @@ def proportions(p):
 # ----------------------------------------------------------------------------------------------
 # Faces
 
+def big_eye(s, e, r, sc):
+    """A big dark eye with a white highlight up towards the light and a small one below."""
+    s.ellipse(e, 0.14 * r * sc, 0.19 * r, "#2B1608", sw=0, flat=True)
+    s.circle((e[0] - 0.045 * r * sc, e[1] + 0.075 * r), 0.065 * r * sc, WHITE, sw=0, flat=True)
+    s.circle((e[0] + 0.05 * r * sc, e[1] - 0.08 * r), 0.028 * r * sc, WHITE, sw=0, flat=True)
+
+
 def face_side(s, p, c, r, kind):
     """Eyes, brows, mouth of the three-quarter face (looking to -x)."""
     cx, cy = c
     e1, e2 = (cx - 0.22 * r, cy + 0.05 * r), (cx - 0.68 * r, cy + 0.05 * r)
     brow = p.get("brow", p["hair"] if p.get("hair_style") != "white" else "#E8E4DC")
-    if kind in ("eyes", "eyes_closed", "eyes_cry"):
+    if kind in ("eyes", "eyes_closed", "eyes_cry", "eyes_happy"):
         for e, sc in ((e1, 1.0), (e2, 0.78)):
             if kind == "eyes":
-                s.ellipse(e, 0.12 * r * sc, 0.17 * r, "#2B1608", sw=0, flat=True)
-                s.circle((e[0] - 0.04 * r, e[1] + 0.07 * r), 0.055 * r, WHITE, sw=0, flat=True)
+                big_eye(s, e, r, sc)
                 s.arc((e[0] - 0.15 * r * sc, e[1] + 0.3 * r), (e[0], e[1] + 0.38 * r),
                       (e[0] + 0.15 * r * sc, e[1] + 0.3 * r), brow, 0.07 * r)
             elif kind == "eyes_closed":
@@ -170,17 +176,25 @@ def face_side(s, p, c, r, kind):
                       "#2B1608", 0.06 * r)
                 s.arc((e[0] - 0.15 * r * sc, e[1] + 0.3 * r), (e[0], e[1] + 0.38 * r),
                       (e[0] + 0.15 * r * sc, e[1] + 0.3 * r), brow, 0.07 * r)
+            elif kind == "eyes_happy":
+                s.arc((e[0] - 0.13 * r * sc, e[1] - 0.04 * r), (e[0], e[1] + 0.12 * r),
+                      (e[0] + 0.13 * r * sc, e[1] - 0.04 * r), "#2B1608", 0.06 * r)
+                s.arc((e[0] - 0.15 * r * sc, e[1] + 0.32 * r), (e[0], e[1] + 0.4 * r),
+                      (e[0] + 0.15 * r * sc, e[1] + 0.32 * r), brow, 0.07 * r)
             else:
                 s.arc((e[0] - 0.13 * r * sc, e[1] - 0.02 * r), (e[0], e[1] - 0.1 * r),
                       (e[0] + 0.13 * r * sc, e[1] - 0.02 * r), "#2B1608", 0.06 * r)
                 # Drooping brows: the inner end (towards the nose) raised
                 s.line((e[0] - 0.16 * r * sc, e[1] + 0.36 * r), (e[0] + 0.14 * r * sc, e[1] + 0.24 * r),
                        brow, 0.07 * r)
-    elif kind in ("smile", "open", "sad"):
+    elif kind in ("smile", "open", "sad", "grin"):
         m = (cx - 0.5 * r, cy - 0.45 * r)
         if kind == "smile":
             s.arc((m[0] - 0.16 * r, m[1] + 0.04 * r), (m[0], m[1] - 0.12 * r), (m[0] + 0.14 * r, m[1] + 0.05 * r),
                   "#7A2E1A", 0.06 * r)
+        elif kind == "grin":
+            s.path([("M", m[0] - 0.17 * r, m[1] + 0.04 * r), ("Q", m[0] - 0.01 * r, m[1] - 0.22 * r,
+                    m[0] + 0.15 * r, m[1] + 0.05 * r), ("Z",)], "#8A2B22", 0.04 * r, flat=True)
         elif kind == "open":
             s.ellipse((m[0], m[1] - 0.02 * r), 0.1 * r, 0.085 * r, "#8A2B22", sw=0.04 * r, flat=True)
         else:
@@ -194,8 +208,7 @@ def face_front(s, p, c, r, kind):
     for sx in (-1, 1):
         e = (cx + sx * 0.36 * r, cy + 0.04 * r)
         if kind == "eyes":
-            s.ellipse(e, 0.12 * r, 0.17 * r, "#2B1608", sw=0, flat=True)
-            s.circle((e[0] - 0.04 * r, e[1] + 0.07 * r), 0.055 * r, WHITE, sw=0, flat=True)
+            big_eye(s, e, r, 1.0)
             s.arc((e[0] - 0.15 * r, e[1] + 0.29 * r), (e[0], e[1] + 0.37 * r), (e[0] + 0.15 * r, e[1] + 0.29 * r),
                   brow, 0.07 * r)
         elif kind == "eyes_closed":
@@ -668,9 +681,9 @@ def side_figure(p):
     if p.get("stole"):
         F.part("stole", "stole", 42, stole)
     F.part("head", "head", 50, lambda s: head_shape(s, p, hc, r, False))
-    for k in ("eyes", "eyes_closed", "eyes_cry"):
+    for k in ("eyes", "eyes_closed", "eyes_cry", "eyes_happy"):
         F.part(k, "head", 51, lambda s, k=k: face_side(s, p, hc, r, k))
-    for k in ("smile", "open", "sad"):
+    for k in ("smile", "open", "sad", "grin"):
         F.part(k, "head", 52, lambda s, k=k: face_side(s, p, hc, r, k))
     F.part("hair", "head", 53, lambda s: hair_front(s, p, hc, r, False))
     if p.get("tikka"):
@@ -1036,7 +1049,8 @@ def front_figure(p, view):
     if p.get("dupatta") and p.get("dupatta_on_head"):
         F.part("dupatta_front", "head", 57, lambda s: dupatta_frame_front(s, p, hc, r))
     F.part("tears", "tears", 58, lambda s: tears(s, hc, r, True))
-    F.part("glow", "head", 59, lambda s: heart(s, (hc[0] - 0.95 * r, hc[1] + 0.9 * r), r * 0.32))
+    # Above the far side of the head, where a partner leaning in for a kiss cannot hide it
+    F.part("glow", "head", 59, lambda s: heart(s, (hc[0] + 1.0 * r, hc[1] + 1.05 * r), r * 0.32))
     arms("r", 60)
     arms("l", 60)
     props(F, p, view)

@@ -117,19 +117,40 @@ def talk(m, who, start=0.0, end=None, rate=0.17):
     m.add(who, "head", "rot", lambda tt: 1.5 * math.sin(TAU * 2 * tt / m.T) if start <= tt <= end else 0.0)
 
 
+# The sad head-and-shoulders droop of a crying figure. It does not scale with how hard she sobs,
+# so every crying animation of the bride (alone and in the pairs) rests in the same pose and the
+# skeletons can take over from each other without her head jumping.
+DROOP_TORSO, DROOP_HEAD = 2.0, 4.5
+
+
+def droop(m, who):
+    if is_side(who):
+        m.add(who, "torso", "rot", lambda t: DROOP_TORSO)
+        m.add(who, "head", "rot", lambda t: DROOP_HEAD)
+
+
+def heave(u):
+    """One sob over u in [0, 1): a quick catch of breath, then a slow let-go (0 at both ends)."""
+    u %= 1.0
+    return ease(u / 0.3) if u < 0.3 else 1.0 - ease((u - 0.3) / 0.7)
+
+
 def sob(m, who, rate=1.5, amp=1.0, tears=True, wipe=False, eyes="eyes_cry"):
-    """Crying: drooping brows, the shoulders heaving, tear drops running down."""
+    """Crying: drooping brows, the shoulders heaving, tear drops running down; sad, never pain."""
     T = m.T
     n = max(1, round(rate * T))
     face(m, who, 0.0, eyes if is_side(who) else "eyes_closed", "sad")
-    ph = lambda t: TAU * n * t / T
-    m.add(who, "torso", "sy", lambda t: 0.018 * amp * max(0.0, math.sin(ph(t))))
-    m.add(who, "torso", "rot", lambda t: (2.5 if is_side(who) else 0.0) * amp + 0.8 * amp * math.sin(ph(t)))
-    m.add(who, "head", "rot", lambda t: (5.0 if is_side(who) else 0.0) * amp - 1.2 * amp * math.sin(ph(t) - 0.5))
+    droop(m, who)
+    hv = lambda t: heave(n * t / T)
+    # Shoulders rise on each catch of breath; the head dips a little against them
+    m.add(who, "torso", "sy", lambda t: 0.022 * amp * hv(t))
+    m.add(who, "torso", "rot", lambda t: 1.0 * amp * hv(t))
+    m.add(who, "neck", "x", lambda t: 1.6 * amp * hv(t))
+    m.add(who, "head", "rot", lambda t: -1.4 * amp * hv(t))
     arms = ("front", "back") if is_side(who) else ("r", "l")
     for a in arms:
         sgn = 1 if a in ("front", "back", "l") else -1
-        m.add(who, "upper_arm_" + a, "rot", lambda t, s=sgn: 1.5 * amp * s * math.sin(ph(t)))
+        m.add(who, "upper_arm_" + a, "rot", lambda t, s=sgn: 2.0 * amp * s * hv(t))
     if tears:
         k = max(1, round(T / 1.0))
         per = T / k
@@ -377,7 +398,8 @@ def reach(m, who, side, target, weight, hand_world=None, elbow_down=True):
                 cache[t] = (0.0, 0.0, 0.0)
             else:
                 pose = m.pose(who, t, exclude=ARM[side])
-                r = solve_arm(who, side, pose, target(t), hand_world, elbow_down)
+                hw = hand_world(t) if callable(hand_world) else hand_world
+                r = solve_arm(who, side, pose, target(t), hw, elbow_down)
                 cache[t] = tuple(w * x for x in r)
         return cache[t]
     for i, bone in enumerate(ARM[side]):
@@ -441,10 +463,12 @@ def tilak(m, rel, bride):
 
 def hug_pose(m, rel, bride, w):
     """Both step in and hold each other; w(t) is how far into the hug they are."""
-    m.add(rel, "hip", "x", lambda t: -36.0 * w(t))
-    m.add(bride, "hip", "x", lambda t: -14.0 * w(t))
-    m.add(rel, "torso", "rot", lambda t: 3.0 * w(t))
-    m.add(rel, "head", "rot", lambda t: 6.0 * w(t))
+    # The bride's head is drawn over the relative's: the two stay a little apart and the relative's
+    # head leans back over her shoulder, so both faces still read
+    m.add(rel, "hip", "x", lambda t: -30.0 * w(t))
+    m.add(bride, "hip", "x", lambda t: -12.0 * w(t))
+    m.add(rel, "torso", "rot", lambda t: 2.0 * w(t))
+    m.add(rel, "head", "rot", lambda t: -4.0 * w(t))
     m.add(bride, "torso", "rot", lambda t: 5.0 * w(t))
     m.add(bride, "head", "rot", lambda t: 11.0 * w(t))
     m.add(rel, "thigh_front", "rot", lambda t: -10.0 * math.sin(math.pi * min(1, w(t))) * 0.6)
@@ -464,14 +488,16 @@ def hug_pose(m, rel, bride, w):
             pt = torso_point(m, rel, t, (rr["shoulder_back"][0] + 0.1 * rd, rr["shoulder_back"][1] - dy))
             return point_of(rel, bride, pt)
         return f
-    reach(m, rel, "front", around_bride(30), w, hand_world=-20.0)
-    reach(m, rel, "back", around_bride(10), w, hand_world=-10.0)
+    # Around her back below the shoulder, so a tall relative's arm does not cross her face
+    reach(m, rel, "front", around_bride(58), w, hand_world=-20.0)
+    reach(m, rel, "back", around_bride(36), w, hand_world=-10.0)
     reach(m, bride, "front", around_rel(45), w, hand_world=-30.0)
     reach(m, bride, "back", around_rel(25), w, hand_world=-30.0)
 
 
 def hug_in(m, rel, bride):
     hug_pose(m, rel, bride, lambda t: ease(t / m.T))
+    droop(m, bride)
     face(m, bride, 0.0, "eyes_cry", "sad")
     face(m, rel, m.T * 0.6, "eyes_closed", "sad")
 
@@ -496,6 +522,7 @@ def bless(m, rel, bride):
     T = m.T
     w = lambda t: window(t, 0.0, 0.3 * T, 0.72 * T, 0.97 * T)
     r = radius(bride)
+    droop(m, bride)
     m.add(bride, "head", "rot", lambda t: 9.0 * w(t))
     m.add(bride, "torso", "rot", lambda t: 3.0 * w(t))
     m.add(rel, "torso", "rot", lambda t: 4.0 * w(t))
@@ -553,14 +580,18 @@ def namaste(m, who):
 
 
 def gesture(m, who, side="r", cycles=2):
-    """An open hand raised beside the shoulder while talking."""
+    """An open hand brought out beside the body while talking, beating softly with the words;
+    the hand is held far enough out that the elbow drops below the shoulder instead of folding
+    across the chest. The head tilts a little towards it."""
     T = m.T
     sx = -1 if side == "r" else 1
     sh = who.J["shoulder_" + side]
     w = lambda t: window(t, 0.0, 0.22 * T, 0.78 * T, T)
-    target = lambda t: torso_point(m, who, t, (sh[0] + sx * (26 + 6 * math.sin(TAU * cycles * t / T)),
-                                               sh[1] - 30 + 5 * math.sin(TAU * cycles * t / T + 1.0)))
-    reach(m, who, side, target, w, hand_world=90.0 - sx * 10.0)
+    beat = lambda t: math.sin(TAU * cycles * 2 * t / T)
+    sway = lambda t: math.sin(TAU * cycles * t / T + 0.8)
+    target = lambda t: torso_point(m, who, t, (sh[0] + sx * (66 + 8 * sway(t)), sh[1] - 30 + 6 * beat(t)))
+    reach(m, who, side, target, w, hand_world=lambda t: 90.0 - sx * (28.0 + 8.0 * beat(t)))
+    m.add(who, "head", "rot", lambda t: -sx * 3.0 * w(t))
 
 
 def lean_to(m, who, angle, w):
@@ -571,8 +602,8 @@ def lean_to(m, who, angle, w):
 def kiss(m, groom, bride):
     T = m.T
     w = lambda t: window(t, 0.0, 0.35 * T, 0.68 * T, 0.97 * T)
-    lean_to(m, groom, -17.0, w)
-    lean_to(m, bride, 7.0, w)
+    lean_to(m, groom, -15.0, w)
+    lean_to(m, bride, 8.0, w)
     face(m, groom, 0.3 * T, "eyes_closed", "smile")
     face(m, bride, 0.3 * T, "eyes_happy", "smile")
     face(m, groom, 0.72 * T, "eyes", "smile")
@@ -633,10 +664,12 @@ def click(m, who):
     m.attach(who, "flash", 0.38 * T, "flash")
     m.attach(who, "flash", 0.5 * T, None)
     m.add(who, "hip", "x", lambda t: 4.0 * window(t, 0.36 * T, 0.4 * T, 0.45 * T, 0.6 * T))
+    # The finger presses the shutter just before the flash
+    m.add(who, "hand_front", "rot", lambda t: -10.0 * window(t, 0.32 * T, 0.37 * T, 0.39 * T, 0.45 * T))
 
 
 GENERATORS = {
-    "breathe": breathe, "blink": blink, "face": face, "look": look, "talk": talk, "sob": sob,
+    "breathe": breathe, "blink": blink, "droop": droop, "face": face, "look": look, "talk": talk, "sob": sob,
     "walk": walk, "settle": settle, "tilak": tilak, "hug_in": hug_in, "hug_hold": hug_hold,
     "hug_out": hug_out, "bless": bless, "happy": happy, "cheer": cheer, "namaste": namaste,
     "gesture": gesture, "kiss": kiss, "ladoo": ladoo, "hold_camera": hold_camera, "click": click,
