@@ -4,6 +4,7 @@
 
 #include "app/BuildSettings.hpp"
 #include "app/Globals.hpp"
+#include "app/ScenePhoto.hpp"
 #include "app/SplashScreen.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
@@ -25,6 +26,16 @@ void applySceneVerticalScale(zv::Scene* outgoing, zv::Scene* incoming) {
     if (incoming) incoming->setScaleY(zv::UserDefault::instance().getFloatForKey("Scale_Ratio", 0.0f));
 }
 
+std::function<zv::Scene*()>& firstSceneOverride() {
+    static std::function<zv::Scene*()> make;
+    return make;
+}
+
+zv::Scene* firstScene() {
+    zv::Scene* scene = firstSceneOverride() ? firstSceneOverride()() : nullptr;
+    return scene ? scene : SplashScreen::createScene();
+}
+
 // The skeleton cache's index from the previous run is cleared: its data is gone with that process.
 void clearSkeletonCacheIndex(zv::UserDefault& store) {
     for (int n = 1000; n <= store.getIntegerForKey("SpineResetData", 0); ++n) {
@@ -34,6 +45,8 @@ void clearSkeletonCacheIndex(zv::UserDefault& store) {
     }
 }
 }  // namespace
+
+void setFirstSceneOverride(std::function<zv::Scene*()> make) { firstSceneOverride() = std::move(make); }
 
 void GameApp::initGLContextAttrs() {
     zv::GLContextAttrs attrs;
@@ -77,8 +90,9 @@ bool GameApp::applicationDidFinishLaunching() {
     zv::FileUtils::instance().setSearchPaths({"Ombrel", "MP3"});
 
     GoogleAnalytics::setTrackerWithTrackingId(settings::kAnalyticsTrackingId);
+    setScenePhotoTaker(saveScenePhoto);
     director->setSceneReplaceHook(applySceneVerticalScale);
-    director->runWithScene(SplashScreen::createScene());
+    director->runWithScene(firstScene());
     demoClass::Hide_Small_Ad();
     return true;
 }

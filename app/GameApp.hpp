@@ -1,6 +1,10 @@
 #pragma once
 // The application object: start-up, background and foreground.
+#include <functional>
+
 #include "engine/platform/Application.hpp"
+
+namespace zv { class Scene; }
 
 class GameApp : public zv::Application {
 public:
@@ -9,3 +13,7 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 };
+
+/// Development shortcut (the runner's --level): start-up builds its first scene with `make`
+/// instead of the splash; an empty function restores the splash.
+void setFirstSceneOverride(std::function<zv::Scene*()> make);

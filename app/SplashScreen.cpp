@@ -13,6 +13,7 @@ constexpr float kSplashSeconds = 1.0f;
 zv::Scene* SplashScreen::createScene() { return createSceneWithLayer<SplashScreen>(); }
 
 bool SplashScreen::init() {
+    if (!zv::Layer::init()) return false;
     demoClass::OmbrelPromotion_HideMoreButton();
     const zv::Size win = zv::Director::getInstance()->getWinSize();
     zv::Sprite* splash = zv::Sprite::create("Splash.png");

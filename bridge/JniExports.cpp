@@ -60,7 +60,7 @@ ZV_JNI(videoFailCallback)(JNIEnv*, jclass) { hostcb::ignored("videoFailCallback"
 ZV_JNI(saveShareCallback)(JNIEnv*, jclass) { hostcb::ignored("saveShareCallback"); }
 
 JNIEXPORT jstring JNICALL Java_org_prasko_lib_AsyncExtractor_getKeyValue(JNIEnv* env, jclass) {
-    return env->NewStringUTF(hostcb::GetAccessModifier().c_str());
+    return env->NewStringUTF(hostcb::getKeyValue().c_str());
 }
 
 }  // extern "C"

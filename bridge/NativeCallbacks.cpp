@@ -1,5 +1,6 @@
 #include "bridge/NativeCallbacks.hpp"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "app/BuildSettings.hpp"
@@ -35,9 +36,12 @@ float parseHostNumber(const std::string& value) { return std::strtof(value.c_str
 
 void ScreenResolution(const std::string& scale, const std::string& second) {
     report("ScreenResolution", {scale, second});
-    viewScaleXValue = parseHostNumber(scale);
+    const float squeeze = parseHostNumber(scale);
+    // "nan" or "inf" would wreck every layout built afterwards; such a text leaves the squeeze as it is.
+    if (std::isfinite(squeeze)) viewScaleXValue = squeeze;
+    else zv::log("ScreenResolution: '%s' is not a scale, kept %f", scale.c_str(), static_cast<double>(viewScaleXValue));
     bgScaleXValue = 1.44f;
-    zv::log("Resolution = %f, %f", static_cast<double>(viewScaleXValue), static_cast<double>(parseHostNumber(second)));
+    zv::log("Resolution = %f, %f", static_cast<double>(squeeze), static_cast<double>(parseHostNumber(second)));
 }
 
 void getReward() {
@@ -109,6 +113,11 @@ void AdColonyVideoShown() {
 
 std::string GetAccessModifier() {
     report("GetAccessModifier");  // the key itself is never traced or logged
+    return settings::kExtractorKey;
+}
+
+std::string getKeyValue() {
+    report("getKeyValue");
     return settings::kExtractorKey;
 }
 

@@ -21,6 +21,8 @@ void isAdColonyAdAvailable();
 void AdColonyVideoShown();
 /// The extractor key (a build setting).
 std::string GetAccessModifier();
+/// The extractor class's question for the same key.
+std::string getKeyValue();
 /// Callbacks the game accepts and ignores.
 void ignored(const char* method);
 

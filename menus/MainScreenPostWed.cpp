@@ -127,7 +127,6 @@ bool MainScreenPostWed::init() {
     isMainScreen = false;
 
     buildDecorations();
-    buildCharacter();
     buildTitle(false);
     buildSettingsFan();
     buildPlayButton();
@@ -161,6 +160,8 @@ void MainScreenPostWed::buildDecorations() {
                           zv::ScaleTo::create(0.3f, 1.0f))));
 
     m_language = createSprite(this, "MS_MultiButton.png", zv::Vec2{967 - 50, 589 + 50}, 5);
+    // Before the pot: the pot, added later at the same z, stands in front of the dancer's feet.
+    buildCharacter();
 
     for (int i = 0; i < kFlowers; ++i) {
         zv::Sprite* flower = addSprite(this, "MSPostWedFlower.png", {85.0f * i - 65 + 630.0f * (i / 6), 770});
@@ -254,6 +255,7 @@ void MainScreenPostWed::buildTitle(bool voiceOver) {
         zv::Node* english[] = {m_titlePieces[0], m_titlePieces[1], m_titlePieces[2], m_titlePiece5,
                                m_titlePiece6[0], m_titlePiece6[1], m_titlePiece7[0], m_titlePiece7[1], m_titleBar};
         for (zv::Node* node : english) {
+            node->stopAllActions();  // their drop-in would bring them back out of the park
             node->setPosition(kParked);
             node->setOpacity(0);
         }
@@ -312,6 +314,9 @@ void MainScreenPostWed::buildPlayButton() {
 
 void MainScreenPostWed::buildLanguagePopup() {
     m_popupBackground = addSprite(this, "Complete_PopupBg.png", kParked, 10);
+    // Stretched like the background, so that the dimmer still covers the window when the layer
+    // is squeezed.
+    if (isIphone5) m_popupBackground->setScaleX(bgScaleXValue);
     m_english = addSprite(this, "MS_Choose1.png", kParked, 10);
     m_hindi = addSprite(this, "MS_Choose2.png", kParked, 10);
     m_close = addSprite(this, "MS_Close.png", kParked, 10);

@@ -32,11 +32,6 @@ Sprite* button(Node* panel, Vec2 firstAt) {
     return sprite;
 }
 
-bool hits(Node* node, Vec2 popupPoint) {
-    const Vec2 local = node->getParent()->convertToNodeSpace(popupPoint);
-    return node->getBoundingBox().contains(local) && node->getNumberOfRunningActions() == 0;
-}
-
 void replaceScene(Scene* scene) { Director::getInstance()->replaceScene(scene); }
 }  // namespace
 
@@ -73,16 +68,17 @@ bool CompletePopup::init() {
     store.setBoolForKey(getFormatedString("Level_%d_Unlocked", RunningLevel + 1), true);
     store.flush();
 
-    registerListeners([this](const Touch& t) { return onTouchesBegan(t); });
+    registerListeners([this](const Touch& t) { return onTouchesBegan(t); },
+                      [this](const Touch& t) { onTouchesEnded(t); });
     AudioEngine::instance().pauseAllEffects();
     return true;
 }
 
 bool CompletePopup::onTouchesBegan(const Touch& touch) {
     if (getNumberOfRunningActions() > 0) return false;  // a button's sequence is under way
-    const Vec2 at = recordTouch(touch);
-    if (hits(m_replay, at)) Replay();
-    else if (hits(m_next, at)) Next();
+    recordTouch(touch);
+    if (idleHit(m_replay, touch)) Replay();
+    else if (idleHit(m_next, touch)) Next();
     return true;
 }
 

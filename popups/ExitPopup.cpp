@@ -32,11 +32,6 @@ Sprite* button(Node* panel, Vec2 at) {
     sprite->setGlobalZOrder(kGlobalZ);
     return sprite;
 }
-
-bool hits(Node* node, Vec2 popupPoint) {
-    const Vec2 local = node->getParent()->convertToNodeSpace(popupPoint);
-    return node->getBoundingBox().contains(local) && node->getNumberOfRunningActions() == 0;
-}
 }  // namespace
 
 ExitPopup* ExitPopup::create() { return createLayer<ExitPopup>(); }
@@ -125,10 +120,10 @@ void ExitPopup::forgetMoreAppButton() {
 }
 
 bool ExitPopup::onTouchesBegan(const Touch& touch) {
-    const Vec2 at = recordTouch(touch);
-    if (hits(m_yes, at)) Yes();
-    else if (hits(m_no, at)) No();
-    else if (hits(m_moreGames, at)) MoreGames();
+    recordTouch(touch);
+    if (idleHit(m_yes, touch)) Yes();
+    else if (idleHit(m_no, touch)) No();
+    else if (idleHit(m_moreGames, touch)) MoreGames();
     return true;
 }
 

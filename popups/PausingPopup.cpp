@@ -19,7 +19,7 @@ void pauseRecursive(zv::Node* node, bool pause) {
     if (!node) return;
     if (pause) node->pause();
     else node->resume();
-    const std::vector<zv::Node*> children = node->getChildren();  // a copy: resuming may run nothing, but be safe
+    const std::vector<zv::Node*> children = node->getChildren();  // a copy, should the list change on the way
     for (zv::Node* child : children) pauseRecursive(child, pause);
 }
 
@@ -49,19 +49,24 @@ void PausingPopup::EnabledKeyBack() { dispatcher().setListenerEnabled(m_keyListe
 void PausingPopup::DisableKeyBack() { dispatcher().setListenerEnabled(m_keyListener, false); }
 void PausingPopup::Tap_Sound() { TapButtonSound(); }
 
-void PausingPopup::registerListeners(std::function<bool(const zv::Touch&)> onBegan) {
+void PausingPopup::registerListeners(std::function<bool(const zv::Touch&)> onBegan,
+                                     std::function<void(const zv::Touch&)> onEnded) {
     m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [](int) {}});
     DisableKeyBack();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-    m_touchListener = dispatcher().addTouchListener(this, {.swallows = true, .onBegan = std::move(onBegan)});
+    m_touchListener = dispatcher().addTouchListener(this, {.swallows = true, .onBegan = std::move(onBegan), .onEnded = std::move(onEnded)});
     dispatcher().setEnabled(true);
 }
 
 void PausingPopup::letTouchesThrough() { dispatcher().setListenerSwallows(m_touchListener, false); }
 
-zv::Vec2 PausingPopup::recordTouch(const zv::Touch& touch) {
-    m_location = convertToNodeSpace(touch.getLocation());
-    return m_location;
+void PausingPopup::recordTouch(const zv::Touch& touch) { m_location = convertToNodeSpace(touch.getLocation()); }
+
+bool PausingPopup::idleHit(const zv::Node* button, const zv::Touch& touch) {
+    // From the screen straight into the button's parent space: the popup sits on a layer that
+    // may be squeezed for wide screens, so the popup's own space is not the screen's.
+    const zv::Vec2 local = button->getParent()->convertToNodeSpace(touch.getLocation());
+    return button->getBoundingBox().contains(local) && button->getNumberOfRunningActions() == 0;
 }
 
 zv::Label* PausingPopup::popupLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,

@@ -39,12 +39,16 @@ public:
 
 protected:
     /// Registers the key listener (disabled, enabled 1 s later) and a swallowing touch listener
-    /// calling `onBegan`; switches the event dispatcher on.
-    void registerListeners(std::function<bool(const zv::Touch&)> onBegan);
+    /// calling `onBegan` (and `onEnded` when given); switches the event dispatcher on.
+    void registerListeners(std::function<bool(const zv::Touch&)> onBegan,
+                           std::function<void(const zv::Touch&)> onEnded = {});
     /// The touch listener stops hiding its touches from the nodes below.
     void letTouchesThrough();
-    /// Records the touch in the popup's space and returns it.
-    zv::Vec2 recordTouch(const zv::Touch& touch);
+    /// Records the touch in the popup's space.
+    void recordTouch(const zv::Touch& touch);
+    /// Whether the touch lies in the button's bounding box (in the button's parent space) while
+    /// the button runs no action.
+    static bool idleHit(const zv::Node* button, const zv::Touch& touch);
     /// A label in the popup's font: English in "arialbd_0.ttf", Hindi in the system font.
     static zv::Label* popupLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,
                                  float y, float fontSize);

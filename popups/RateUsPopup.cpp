@@ -1,6 +1,7 @@
 #include "popups/RateUsPopup.hpp"
 
 #include "app/BuildSettings.hpp"
+#include "app/Globals.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/SoundAction.hpp"
@@ -54,6 +55,8 @@ bool RateUsPopup::init() {
     const zv::Size win = zv::Director::getInstance()->getWinSize();
     m_dimmer = zv::Sprite::create("Complete_PopupBg.png");
     m_dimmer->setPosition(win.width / 2, win.height / 2);
+    // The book below is squeezed; stretched like its background, the dimmer covers the window.
+    if (isIphone5) m_dimmer->setScaleX(bgScaleXValue);
     addChild(m_dimmer);
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();

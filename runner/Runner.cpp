@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -52,6 +53,7 @@ std::string formatNumber(double value) {
 Runner::Runner(RunnerOptions options) : m_options(std::move(options)) {}
 
 Runner::~Runner() {
+    setHostChannel(nullptr);  // the stand-in host points back at this runner
     zv::Director::getInstance()->reset();
     zv::Trace::instance().closeFile();
 }
@@ -105,7 +107,8 @@ void Runner::expandScript() {
 
 double Runner::endTime() const {
     if (m_options.untilSeconds) return *m_options.untilSeconds;
-    if (!m_steps.empty()) return m_steps.back().time + 1.0;
+    // One second after the last line, and never before the input that line expands into is done.
+    if (!m_events.empty()) return std::max(m_events.back().time + 1.0, m_steps.back().time);
     return m_options.headless ? kDefaultHeadlessSeconds : 1e18;
 }
 
@@ -165,22 +168,24 @@ void Runner::reportHostAtLaunch() {
     if (m_options.hostFullAdAtLevel) hostcb::isshowFullAdAtLevelScreenFromService(true);
 }
 
-void Runner::openLevelShortcut(int levelId) {
+zv::Scene* Runner::openLevelShortcut(int levelId) {
     auto& store = zv::UserDefault::instance();
     for (int id = kFirstLevel; id <= levelId; ++id) {
         store.setBoolForKey(unlockKey(id), true);
         store.flush();
     }
     RunningLevel = levelId;
-    zv::Director::getInstance()->replaceScene(IntroductionScreen::createScene());
+    return IntroductionScreen::createScene();
 }
 
 void Runner::launchGame() {
     m_app = std::make_unique<GameApp>();
     m_app->initGLContextAttrs();
     reportHostAtLaunch();
+    // The level's introduction comes in place of the splash, as the start-up's first scene.
+    if (m_options.level) setFirstSceneOverride([this] { return openLevelShortcut(*m_options.level); });
     m_app->applicationDidFinishLaunching();
-    if (m_options.level) openLevelShortcut(*m_options.level);
+    setFirstSceneOverride(nullptr);
 }
 
 void Runner::applyDueInput(double now) {
@@ -231,7 +236,8 @@ void Runner::invokeHost(const ScriptEvent& e) {
     else if (m == "getMountFilePath") hostcb::getMountFilePath(arg(0));
     else if (m == "isAdColonyAdAvailable") hostcb::isAdColonyAdAvailable();
     else if (m == "AdColonyVideoShown") hostcb::AdColonyVideoShown();
-    else if (m == "GetAccessModifier") hostcb::GetAccessModifier();
+    else if (m == "GetAccessModifier") (void)hostcb::GetAccessModifier();  // the key stays out of the trace
+    else if (m == "getKeyValue") (void)hostcb::getKeyValue();
     else hostcb::ignored(m.c_str());
 }
 

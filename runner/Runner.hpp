@@ -9,6 +9,7 @@
 #include "runner/Script.hpp"
 
 class GameApp;
+namespace zv { class Scene; }
 
 class Runner {
 public:
@@ -30,7 +31,7 @@ private:
     bool setUpEngine();
     void launchGame();
     void reportHostAtLaunch();
-    void openLevelShortcut(int levelId);
+    zv::Scene* openLevelShortcut(int levelId);
     void expandScript();
     void applyDueInput(double now);
     void apply(const InputStep& step);

@@ -38,15 +38,16 @@ const std::map<std::string, size_t>& hostMethods() {
         {"isAdLoadFirstTimeAtLevelFromService", 1}, {"isMoreAppShowFromService", 1},
         {"isshowFullAdAtLevelScreenFromService", 1}, {"getMorePath", 1}, {"PauseView", 0},
         {"ResumeView", 0}, {"isSoundFIleExist", 1}, {"getMountFilePath", 1},
-        {"isAdColonyAdAvailable", 0}, {"AdColonyVideoShown", 0}, {"GetAccessModifier", 0},
+        {"isAdColonyAdAvailable", 0}, {"AdColonyVideoShown", 0}, {"GetAccessModifier", 0}, {"getKeyValue", 0},
         {"FullAdClosedCallback", 1}, {"ScaleMyView", 1}, {"videoFailCallback", 0},
         {"saveShareCallback", 0}, {"DeviceAPIVersionReturn", 0},
     };
     return table;
 }
 
+// The callbacks whose one argument is a Java boolean.
 bool isBooleanMethod(const std::string& method) {
-    return method.rfind("is", 0) == 0 && method != "isSoundFIleExist" && method != "isAdColonyAdAvailable";
+    return (method.rfind("is", 0) == 0 && method != "isSoundFIleExist") || method == "FullAdClosedCallback";
 }
 
 }  // namespace

@@ -53,20 +53,36 @@ std::string htmlEscape(const std::string& text) {
     return out;
 }
 
-// Runs the runner as a child process; arguments go straight to it, never through a shell.
-// Extra runner options a script asks for on its first line ("#! --host-new-version"); the child
-// checks them like any command line.
-std::vector<std::string> optionsOf(const fs::path& script) {
+// Extra runner options a script asks for on its first line ("#! --host-new-version"). Only the
+// options that shape the game are taken: the tour itself decides where input, data, pictures and
+// trace go, and a script asking for another tour would start the tour again without end.
+bool takesValue(const std::string& option) {
+    return option == "--host-video-reward" || option == "--host-more-app" || option == "--level" ||
+           option == "--screen" || option == "--until" || option == "--seed";
+}
+bool isScriptOption(const std::string& option) {
+    return takesValue(option) || option == "--host-new-version" || option == "--host-full-ad-at-level";
+}
+
+std::vector<std::string> optionsOf(const fs::path& script, std::string& error) {
     std::ifstream in(script);
     std::string first;
     std::getline(in, first);
     std::vector<std::string> options;
     if (first.rfind("#!", 0) != 0) return options;
     std::istringstream words(first.substr(2));
-    for (std::string w; words >> w;) options.push_back(w);
+    for (std::string w; words >> w;) {
+        if (!isScriptOption(w)) {
+            error = "option '" + w + "' may not be set by a script";
+            return {};
+        }
+        options.push_back(w);
+        if (takesValue(w) && words >> w) options.push_back(w);
+    }
     return options;
 }
 
+// Runs the runner as a child process; arguments go straight to it, never through a shell.
 int spawnRunner(const std::string& self, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(self.c_str()));
@@ -110,11 +126,13 @@ int runTour(const std::string& self, const std::string& scriptsDir, const Runner
                                          "--shots", shots.string(), "--trace", (shots / "trace.jsonl").string()};
         if (!options.assetsDir.empty()) args.insert(args.end(), {"--assets", options.assetsDir});
         if (options.seed) args.insert(args.end(), {"--seed", std::to_string(*options.seed)});
-        const std::vector<std::string> own = optionsOf(script);
+        std::string optionError;
+        const std::vector<std::string> own = optionsOf(script, optionError);
         args.insert(args.end(), own.begin(), own.end());
         std::printf("tour: %s\n", name.c_str());
         std::fflush(stdout);
-        const int code = spawnRunner(self, args);
+        if (!optionError.empty()) std::fprintf(stderr, "tour: %s: %s\n", name.c_str(), optionError.c_str());
+        const int code = optionError.empty() ? spawnRunner(self, args) : 2;
         if (code != 0) {
             ++failures;
             std::fprintf(stderr, "tour: %s ended with %d\n", name.c_str(), code);

@@ -62,6 +62,8 @@ def cover(p):
     p.circle(PW / 2, 250, 80, stroke=VERMILION, sw=3, stroke_dasharray="5 7")
     kalash(p, PW / 2, 300, 0.95)
     p.rect(86, PH - 200, PW - 172, 118, r=40, fill=p.lin([(0, "#FFF8E6"), (1, "#F7DDB0")]), stroke=GOLD, sw=5)
+    # The middle word ("Weds") is white: a small red ribbon behind it at (223, 139) keeps it readable
+    p.rect(223 - 46, PH - 139 - 15, 92, 30, r=15, fill=p.lin([(0, VERMILION), (1, DEEP_RED)]), stroke=OUTLINE, sw=2)
     p.path(heart_d(PW / 2 - 110, PH - 141, 10), fill=ROSE, stroke=OUTLINE, sw=2)
     p.path(heart_d(PW / 2 + 110, PH - 141, 10), fill=ROSE, stroke=OUTLINE, sw=2)
     garland_swag(p, 60, PW - 60, PH - 60, 20, r=8)

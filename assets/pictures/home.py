@@ -146,8 +146,10 @@ family([(f"MSPostWedSeries{k}.png", 70, 560) for k in range(1, 7)], light_string
 
 @picture("MSPostWedKalash.png", 230, 270)
 def home_kalash(p):
-    p.circle(115, 150, 110, fill=p.rad([(0, GLOW, 0.5), (1, GLOW, 0)]))
-    kalash(p, 115, 258, 1.55)
+    # In front of the dancer's feet (she stands 30 higher, behind it): knee-high, so that it
+    # hides only the hem of her skirt
+    p.circle(115, 175, 95, fill=p.rad([(0, GLOW, 0.5), (1, GLOW, 0)]))
+    kalash(p, 115, 258, 1.2)
     for x in (25, 205):
         diya(p, x, 262, 1.0)
 

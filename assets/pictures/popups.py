@@ -2,7 +2,7 @@
 writes on them (their places are noted beside each panel)."""
 from art import (CREAM, DEEP_RED, GOLD, GOLD_LIGHT, LEAF, MAGENTA, MARIGOLD, OUTLINE, PEACOCK, SAFFRON,
                  VERMILION, WHITE, family, garland_swag, glossy_pill, kalash, marigold, ornate_panel, picture,
-                 rounded_star, person_head, heart_d, diya, ROSE, sparkle, SKIN)
+                 rounded_star, person_head, heart_d, diya, ROSE, sparkle, SKIN, lighten)
 
 
 def title_ribbon(p, x, y, w, h, col=VERMILION):
@@ -11,7 +11,7 @@ def title_ribbon(p, x, y, w, h, col=VERMILION):
            fill=DEEP_RED, stroke=OUTLINE, sw=4)
     p.path(f"M{x + w + 30},{y + 10} L{x + w},{y + 10} L{x + w},{y + h + 10} L{x + w + 30},{y + h + 10} L{x + w + 16},{y + h / 2 + 10} Z",
            fill=DEEP_RED, stroke=OUTLINE, sw=4)
-    p.rect(x, y, w, h, r=14, fill=p.lin([(0, col), (1, DEEP_RED)]), stroke=OUTLINE, sw=4)
+    p.rect(x, y, w, h, r=14, fill=p.lin([(0, col), (1, lighten(col, -0.35))]), stroke=OUTLINE, sw=4)
     p.rect(x + 8, y + 6, w - 16, h * 0.3, r=8, fill=WHITE, opacity=0.2)
 
 
@@ -37,6 +37,8 @@ def exit_popup(p):
 def rate_popup(p):
     # Title top left at about (350, 144) of the panel, message below, buttons at the bottom
     ornate_panel(p, 10, 20, 640, 406, border=MAGENTA)
+    # the title label lands on the panel's top border: give it a ribbon to sit on
+    title_ribbon(p, 232, 2, 206, 46, MAGENTA)
     for i in range(5):
         rounded_star(p, 410 + i * 50, 72, 22, GOLD_LIGHT, sw=3)
     p.path(heart_d(90, 90, 40), fill=ROSE, stroke=OUTLINE, sw=5)

@@ -183,7 +183,7 @@ def gameover_replay(p):
 
 
 # Blank buttons: the game writes their words as labels
-picture("Complete_PopupBtn.png", 220, 92)(lambda p: glossy_pill(p, 4, 4, 212, 84, SAFFRON))
+picture("Complete_PopupBtn.png", 244, 92)(lambda p: glossy_pill(p, 4, 4, 236, 84, SAFFRON))  # fits "फिर से खेलना" at 40
 picture("Exit_PopupBtn.png", 170, 88)(lambda p: glossy_pill(p, 4, 4, 162, 80, SAFFRON))
 picture("Update_BtnYes.png", 188, 84)(lambda p: glossy_pill(p, 4, 4, 180, 76, MARIGOLD))
 picture("Update_BtnNo.png", 188, 84)(lambda p: glossy_pill(p, 4, 4, 180, 76, "#5FA8D3"))
@@ -236,10 +236,10 @@ def setting_icon(p, kind, on):
         p.path(f"M{p.w * 0.22},{p.h * 0.2} L{p.w * 0.78},{p.h * 0.76}", stroke=VERMILION, sw=6)
 
 
-picture("Setting_MusicOn.png", 96, 96)(lambda p: setting_icon(p, "music", True))
-picture("Setting_MusicOff.png", 96, 96)(lambda p: setting_icon(p, "music", False))
-picture("Setting_VocalOn.png", 96, 96)(lambda p: setting_icon(p, "voice", True))
-picture("Setting_VocalOff.png", 96, 96)(lambda p: setting_icon(p, "voice", False))
+picture("Setting_MusicOn.png", 108, 108)(lambda p: setting_icon(p, "music", True))
+picture("Setting_MusicOff.png", 108, 108)(lambda p: setting_icon(p, "music", False))
+picture("Setting_VocalOn.png", 108, 108)(lambda p: setting_icon(p, "voice", True))
+picture("Setting_VocalOff.png", 108, 108)(lambda p: setting_icon(p, "voice", False))
 
 
 @picture("MoreAppBtn.png", 110, 110)
@@ -251,7 +251,9 @@ def more_app(p):
 
 
 def more_games_icon(p, i):
-    """Round-cornered app icons for the maker's other games, each its own theme."""
+    """Round-cornered app icons for the maker's other games, each its own theme. Drawn on a
+    120-unit grid and scaled to the 94 × 94 the column and the book's strip lay out."""
+    p.open(transform=f"scale({p.w / 120:.4f})")
     cols = [(VERMILION, MARIGOLD), (PEACOCK, "#7FD1C7"), (MAGENTA, "#F6A5C9"), (LEAF, "#C9E58A"), (DUSK, "#B7A3E0")]
     a, b = cols[i]
     p.rect(6, 10, 112, 110, r=26, fill="#000000", opacity=0.25)
@@ -268,9 +270,10 @@ def more_games_icon(p, i):
     else:
         diya(p, cx, cy + 22, 1.4)
     p.rect(16, 12, 88, 20, r=10, fill=WHITE, opacity=0.3)
+    p.close()
 
 
-family([(f"MoreGamesIconButton{n}.png", 120, 120) for n in (1, 2, 4, 5, 7)], more_games_icon)
+family([(f"MoreGamesIconButton{n}.png", 94, 94) for n in (1, 2, 4, 5, 7)], more_games_icon)
 
 
 # --- hint indicators --------------------------------------------------------------------------

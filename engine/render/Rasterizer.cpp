@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -107,6 +108,7 @@ struct Scratch {
     std::vector<int32_t> colWeight;
     std::vector<int32_t> spreadWeight;
     std::vector<int16_t> pairs;
+    std::vector<int16_t> filteredRows[2];  // horizontally filtered texel rows, see drawAxisAligned
     std::vector<uint32_t> zeroStore;
     Px* span() { return spanStore.data(); }
     const Px* zeroRow() { return zeroStore.data(); }
@@ -515,6 +517,91 @@ void horizontalFromRow(const TexView& tex, const Px* row, const int32_t* col, in
     for (; k < n; ++k) scalar(k);
 }
 
+// Horizontal pass straight from one texel row: out[k] = the four channels of
+// row[i]·(128 − w) + row[i + 1]·w (exact, at most 255·128) with i = col[k] + iMin; texels outside
+// the frame read as zero.
+void horizontalRow(const TexView& tex, const Px* row, const int32_t* col, int iMin, const int32_t* weight, int n,
+                   int kIn0, int kIn1, int16_t* out) {
+    auto scalar = [&](int k) {
+        const int i = col[k] + iMin;
+        const uint32_t a = i >= tex.x0 && i < tex.x1 ? row[i] : 0, b = i + 1 >= tex.x0 && i + 1 < tex.x1 ? row[i + 1] : 0;
+        const int32_t w1 = weight[k] >> 16, w0 = weight[k] & 0xffff;
+        for (int c = 0; c < 4; ++c)
+            out[k * 4 + c] = static_cast<int16_t>(((a >> (8 * c)) & 0xff) * w0 + ((b >> (8 * c)) & 0xff) * w1);
+    };
+    int k = 0;
+    for (; k < kIn0; ++k) scalar(k);
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const Px* base = row + iMin;
+    auto taps = [&](int j) {
+        const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[j])), zero);
+        return _mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), _mm_set1_epi32(weight[j]));
+    };
+    for (; k + 2 <= kIn1; k += 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<ptrdiff_t>(k) * 4), _mm_packs_epi32(taps(k), taps(k + 1)));
+#endif
+    for (; k < n; ++k) scalar(k);
+}
+
+// Vertical pass over two horizontally filtered rows: (top·(128 − wy) + bottom·wy) >> 14, the same
+// sum of texel × weight products as the vertical-first order, so the pixels are identical.
+void verticalFromRows(const int16_t* top, const int16_t* bot, int wy, int n, Px* out) {
+    int k = 0;
+#ifdef __SSE2__
+    const __m128i w = _mm_set1_epi32((wy << 16) | (128 - wy));
+    auto two = [&](int j) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + static_cast<ptrdiff_t>(j) * 4));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + static_cast<ptrdiff_t>(j) * 4));
+        const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), w), 14);
+        const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), w), 14);
+        return _mm_packs_epi32(lo, hi);
+    };
+    for (; k + 4 <= n; k += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(two(k), two(k + 2)));
+#endif
+    for (; k < n; ++k) {
+        uint32_t px = 0;
+        for (int c = 0; c < 4; ++c)
+            px |= static_cast<uint32_t>((top[k * 4 + c] * (128 - wy) + bot[k * 4 + c] * wy) >> 14) << (8 * c);
+        out[k] = px;
+    }
+}
+
+#ifdef __SSE2__
+// verticalFromRows followed by the "over" blend (optionally modulated), without the round trip
+// through a span: the same arithmetic as blendSpan, so the pixels are identical.
+template <bool Modulated>
+void verticalOverRows(const int16_t* top, const int16_t* bot, int wy, int n, uint32_t mod, Px* dst) {
+    const __m128i w = _mm_set1_epi32((wy << 16) | (128 - wy));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), zero);
+    auto mul255 = [&](__m128i x, __m128i y) { return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), c128), c257); };
+    auto two = [&](int j, __m128i d16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + static_cast<ptrdiff_t>(j) * 4));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + static_cast<ptrdiff_t>(j) * 4));
+        const __m128i lo = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(t, b), w), 14);
+        const __m128i hi = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(t, b), w), 14);
+        __m128i s16 = _mm_packs_epi32(lo, hi);
+        if (Modulated) s16 = mul255(s16, mod16);
+        const __m128i inv = _mm_sub_epi16(c255, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff));
+        return _mm_add_epi16(s16, mul255(d16, inv));
+    };
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        const __m128i r0 = two(k, _mm_unpacklo_epi8(d, zero)), r1 = two(k + 2, _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_packus_epi16(r0, r1));
+    }
+    if (k < n) {
+        Px rest[4];
+        verticalFromRows(top + static_cast<ptrdiff_t>(k) * 4, bot + static_cast<ptrdiff_t>(k) * 4, wy, n - k, rest);
+        blendSpan(dst + k, rest, n - k, SpanBlender::make(BlendFunc::normal(), mod));
+    }
+}
+#endif
+
 // Scaled (or flipped) but not rotated: the filter splits into a vertical pass over the texels
 // a row needs and a horizontal pass with per-column taps computed once per draw.
 void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const double* xs, const double* ys,
@@ -556,6 +643,54 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
     }
 #endif
     Px* span = sc.span();
+    if (!spread && std::abs(t.b) <= 1.0) {
+        // Magnified (or unscaled) in y: consecutive output rows share texel rows, so filter each
+        // texel row horizontally once and keep the last two.
+        // Columns whose two taps are both inside the frame form one run (the map is monotonic).
+        int kIn0 = width, kIn1 = 0, inside = 0;
+        for (int k = 0; k < width; ++k) {
+            const int i = sc.colIndex[static_cast<size_t>(k)] + iMin;
+            if (i < tex.x0 || i > tex.x1 - 2) continue;
+            kIn0 = std::min(kIn0, k);
+            kIn1 = k + 1;
+            ++inside;
+        }
+        if (inside != kIn1 - kIn0) kIn0 = kIn1 = 0;  // not one run: every column checked
+        int cached[2] = {INT32_MIN, INT32_MIN};
+        for (auto& r : sc.filteredRows)
+            if (r.size() < static_cast<size_t>(width) * 4 + 8) r.resize(static_cast<size_t>(width) * 4 + 8);
+        auto filtered = [&](int j, int keep) -> const int16_t* {
+            for (int slot = 0; slot < 2; ++slot)
+                if (cached[slot] == j) return sc.filteredRows[slot].data();
+            const int slot = cached[0] == keep ? 1 : 0;
+            int16_t* out = sc.filteredRows[slot].data();
+            if (j >= tex.y0 && j < tex.y1) {
+                horizontalRow(tex, tex.row(j), sc.colIndex.data(), iMin, sc.colWeight.data(), width, kIn0, kIn1, out);
+            } else {
+                std::fill(out, out + static_cast<ptrdiff_t>(width) * 4, int16_t{0});
+            }
+            cached[slot] = j;
+            return out;
+        };
+        for (int y = y0; y < y1; ++y) {
+            const int32_t tv = toFixed(t.at(0, y));
+            const int j = tv >> 16, wy = (tv >> 9) & 127;
+            const bool topIn = j >= tex.y0 && j < tex.y1, botIn = j + 1 >= tex.y0 && j + 1 < tex.y1;
+            if (!topIn && (!botIn || wy == 0)) continue;
+            const int16_t* top = filtered(j, j + 1);
+            const int16_t* bot = wy == 0 ? top : filtered(j + 1, j);
+#ifdef __SSE2__
+            if (blender.kind == BlendKind::Over) {
+                if (blender.modulated()) verticalOverRows<true>(top, bot, wy, width, blender.modulate, target.row(y) + x0);
+                else verticalOverRows<false>(top, bot, wy, width, blender.modulate, target.row(y) + x0);
+                continue;
+            }
+#endif
+            verticalFromRows(top, bot, wy, width, span);
+            blendSpan(target.row(y) + x0, span, width, blender);
+        }
+        return;
+    }
     const Px* zero = sc.zeroRow() + 1;  // readable from x0 - 1 to x1
     for (int y = y0; y < y1; ++y) {
         const int32_t tv = toFixed(t.at(0, y));

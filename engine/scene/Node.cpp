@@ -327,7 +327,15 @@ Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
 
 Rect Node::getBoundingBox() const {
     const Rect content{0.0f, 0.0f, m_contentSize.width, m_contentSize.height};
-    return getNodeToParentTransform().apply(content);
+    return boxUnderTransform(content);
+}
+
+Rect Node::boxUnderTransform(const Rect& nodeRect) const {
+    const AffineTransform t = getNodeToParentTransform();
+    // Squashed flat (one scale axis 0, possibly rotated): the box of a line would still have
+    // area, yet nothing shows, so nothing may be hit.
+    if (t.determinant() == 0.0f) return {t.apply(nodeRect.origin), {0.0f, 0.0f}};
+    return t.apply(nodeRect);
 }
 
 Action* Node::runAction(Action* action) {

@@ -174,6 +174,9 @@ public:
 
 protected:
     Node();
+    /// The bounding box of `nodeRect` (node space) under the node's own transform, in the
+    /// parent's space; empty when the transform squashes it flat.
+    [[nodiscard]] Rect boxUnderTransform(const Rect& nodeRect) const;
     /// Marks the cached transforms stale (called by every geometry setter).
     void markTransformDirty();
 

@@ -190,7 +190,7 @@ Rect SkeletonAnimation::getSkeletonBounds() const {
 Rect SkeletonAnimation::getBoundingBox() const {
     const Rect bounds = getSkeletonBounds();
     if (bounds.empty()) return {getPosition(), {0.0f, 0.0f}};
-    return getNodeToParentTransform().apply(bounds);
+    return boxUnderTransform(bounds);
 }
 
 void SkeletonAnimation::draw(Renderer& renderer, const Mat4& nodeToWorld) {

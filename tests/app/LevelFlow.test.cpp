@@ -68,6 +68,30 @@ TEST_F(LevelFlowTest, EachWayNamesItsSceneTransitionAndDuration) {
     }
 }
 
+TEST_F(LevelFlowTest, EachLevelsFirstSceneReportsItsScreenName) {
+    struct Case {
+        int level;
+        const char* layer;
+        const char* screen;
+    };
+    const Case cases[] = {{38, "VidayView", "Zorvelle : VidayView"},
+                          {39, "GruhPravesh", "Zorvelle : gruh pravesh"},
+                          {40, "RingFinding1", "Zorvelle : RingFinding1"},
+                          {41, "Reception_Decoration", "Zorvelle : Reception_Decoration"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        zv::Trace::instance().clear();
+        zv::Ref<zv::Scene> scene = createFirstSceneOfLevel(c.level);
+        ASSERT_TRUE(scene);
+        ASSERT_FALSE(scene->getChildren().empty());
+        EXPECT_STREQ(scene->getChildren().front()->typeName(), c.layer);
+        const zv::TraceEvent* screen = zv::Trace::instance().last("screen");
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->str("name"), c.screen);
+    }
+    EXPECT_EQ(createFirstSceneOfLevel(42), nullptr);
+}
+
 TEST_F(LevelFlowTest, OnlyTheWayBackToTheBookAsksForAnAd) {
     const auto adRequests = [] {
         size_t n = 0;

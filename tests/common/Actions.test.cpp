@@ -53,7 +53,8 @@ constexpr const char* kRigJson = R"({
 }
 })";
 
-// The same bones without any tap animation.
+// The same bones without any tap animation (with an atlas of its own: skeletons of one atlas
+// share their data through the cache).
 constexpr const char* kPlainJson = R"({
 "skeleton": { "spine": "3.8.99" },
 "bones": [ { "name": "root" } ],
@@ -70,6 +71,7 @@ protected:
         GameFixture::SetUp();
         const auto dir = writableDir();
         writeFile(dir / "rig.atlas", kRigAtlas);
+        writeFile(dir / "plain.atlas", kRigAtlas);
         writeFile(dir / "rig.json", kRigJson);
         writeFile(dir / "plain.json", kPlainJson);
         const std::vector<uint8_t> white(16 * 16 * 4, 255);
@@ -81,9 +83,9 @@ protected:
         scene->addChild(layer);
         runScene(scene);
     }
-    SkeletonAnimation* rig(const char* json = "rig.json") {
+    SkeletonAnimation* rig(const char* json = "rig.json", const char* atlas = "rig.atlas") {
         SkeletonAnimation* skeleton = createSkeletonAnimation(layer, (writableDir() / json).string(),
-                                                              (writableDir() / "rig.atlas").string(), 1.0f,
+                                                              (writableDir() / atlas).string(), 1.0f,
                                                               {400, 300}, 2);
         EXPECT_NE(skeleton, nullptr);
         return skeleton;
@@ -194,7 +196,7 @@ TEST_F(ActionsTest, RandomTapAnimationPicksAmongTheTapNamesAsWritten) {
     for (int i = 0; i < 64; ++i) seen.insert(GetRandomTapAnimation(skeleton));
     EXPECT_EQ(seen, (std::set<std::string>{"TapHead", "happy_tAp"}));
 
-    SkeletonAnimation* plain = rig("plain.json");
+    SkeletonAnimation* plain = rig("plain.json", "plain.atlas");
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(GetRandomTapAnimation(plain), "NOTFOUND");
 }

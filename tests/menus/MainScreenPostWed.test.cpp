@@ -5,6 +5,7 @@
 #include "app/BuildSettings.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "menus/MainScreenPostWed.hpp"
+#include "menus/moreGame.hpp"
 #include "tests/menus/MenusTestSupport.hpp"
 
 class MainScreen : public MenusTest {
@@ -123,4 +124,63 @@ TEST_F(MainScreen, PlayShowsTheAdFirstWhenTheHostAllowsIt) {
     EXPECT_EQ(trace().last("scene")->str("transition"), "fade");
     const auto methods = hostMethods();
     EXPECT_NE(std::find(methods.begin(), methods.end(), "showInterstitialAd"), methods.end());
+}
+
+TEST_F(MainScreen, ThePotStandsInFrontOfTheDancerAndTheDimmerCoversTheSqueezedWindow) {
+    MainScreenPostWed* screen = start(true);
+    frames(1);
+    const auto& children = screen->getChildren();
+    const auto pot = std::find(children.begin(), children.end(), findSprite("MSPostWedKalash.png"));
+    const auto dancer = std::find(children.begin(), children.end(), screen->character());
+    ASSERT_NE(pot, children.end());
+    ASSERT_NE(dancer, children.end());
+    EXPECT_GT(pot - children.begin(), dancer - children.begin());  // same z: drawn later, in front
+
+    zv::Sprite* dimmer = findSprite("Complete_PopupBg.png");
+    ASSERT_NE(dimmer, nullptr);
+    const zv::Vec2 left = screen->convertToWorldSpace({dimmer->getBoundingBox().minX(), 0});
+    const zv::Vec2 right = screen->convertToWorldSpace({dimmer->getBoundingBox().maxX(), 0});
+    EXPECT_LE(left.x, 0.0f);
+    EXPECT_GE(right.x, harness().director().getWinSize().width);
+}
+
+TEST_F(MainScreen, ALanguageChosenDuringTheDropInKeepsTheOldTitleParked) {
+    MainScreenPostWed* screen = start(true);
+    advance(1.2);  // the English title is on its way down
+    zv::Sprite* englishTitle = screen->titleRoot();
+    tapAt(screen->hindiButton());
+    advance(3.0);
+    EXPECT_GT(englishTitle->getPosition().x, 10000.0f);
+    EXPECT_EQ(screen->titleRoot()->getPosition(), (zv::Vec2{308, 614}));
+    // The Hindi title is one picture: the English pieces under it stay parked, out of sight.
+    for (zv::Node* piece : screen->titleRoot()->getChildren())
+        EXPECT_GT(piece->getPosition().x, 10000.0f) << piece->getName();
+}
+
+TEST_F(MainScreen, TapsDuringTheEntranceAreIgnored) {
+    MainScreenPostWed* screen = start(false);
+    advance(1.5);  // the fan is still flying in
+    tapAt(screen->musicIcon());
+    EXPECT_TRUE(isPlayBackgroundMusic);
+    advance(1.0);
+    trace().clear();
+    tapAt(screen->titleRoot());  // still within its drop-in
+    EXPECT_TRUE(effectsPlayed().empty());
+    EXPECT_EQ(screen->titleRoot()->getScale(), 1.0f);
+    advance(2.1);
+    tapAt(screen->titleRoot());
+    EXPECT_EQ(countWhere("effect", "file", "Zorvelle.mp3"), 1u);
+}
+
+TEST_F(MainScreen, TheMoreGamesColumnStaysTappableOverTheLanguagePopup) {
+    MainScreenPostWed* screen = start(true);
+    advance(2.5);
+    ASSERT_TRUE(screen->isPopupOpen());
+    moreGame* column = findOf<moreGame>();
+    ASSERT_NE(column, nullptr);
+    EXPECT_GT(column->buttons()[0]->getGlobalZOrder(), findSprite("Complete_PopupBg.png")->getGlobalZOrder());
+    tapNode(column->buttons()[0].get());
+    ASSERT_EQ(urlsOpened(), 1u);
+    EXPECT_EQ(trace().last("url")->str("url"), settings::kMoreGameUrls[0]);
+    EXPECT_TRUE(screen->isPopupOpen());
 }

@@ -45,3 +45,14 @@ TEST_F(MenusPictures, MainScreen) {
     advance(4.5);
     savePicture("main-popup.png");
 }
+
+TEST_F(MenusPictures, PromptsOverTheBook) {
+    TotalViewPlay = 2;
+    runLayer<LevelScreen3>();
+    advance(2.6);
+    savePicture("book-rate-us.png");
+    setHostChannel(std::make_unique<NewVersionHost>());
+    runLayer<LevelScreen3>();
+    advance(1.5);
+    savePicture("book-update.png");
+}

@@ -66,3 +66,20 @@ TEST_F(RatingPopups, UpdateButtonsGrowFromAThirdOfASecondAndYesOpensTheStore) {
     EXPECT_EQ(findOf<UpdateAppPopup>(), nullptr);
     EXPECT_EQ(m_seenBelow, 0);
 }
+
+TEST_F(RatingPopups, OverTheSqueezedBookEitherDimmerCoversTheWholeWindow) {
+    for (const bool rating : {true, false}) {
+        SCOPED_TRACE(rating ? "rate-us" : "update");
+        setHostChannel(std::make_unique<NewVersionHost>());
+        isFirstTimeOpenVersion = false;
+        TotalViewPlay = rating ? 2 : 0;
+        runLayer<LevelScreen3>();
+        frames(1);
+        ASSERT_NE(rating ? static_cast<zv::Node*>(findOf<RateUsPopup>()) : findOf<UpdateAppPopup>(), nullptr);
+        zv::Sprite* dimmer = findSprite("Complete_PopupBg.png");
+        ASSERT_NE(dimmer, nullptr);
+        const zv::Rect box = dimmer->getBoundingBox();
+        EXPECT_LE(dimmer->getParent()->convertToWorldSpace({box.minX(), 0}).x, 0.0f);
+        EXPECT_GE(dimmer->getParent()->convertToWorldSpace({box.maxX(), 0}).x, harness().director().getWinSize().width);
+    }
+}

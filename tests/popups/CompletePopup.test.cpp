@@ -87,6 +87,7 @@ TEST_F(CompletePopupTest, TheBackKeyAndTouchesOutsideTheButtonsDoNothing) {
     tap({20, 20});
     advance(1.0);
     EXPECT_EQ(noticed(), before);
+    EXPECT_EQ(countWhere("log", "text", "20.000000,20.000000"), 1u);  // touch-ended logs the point
     EXPECT_EQ(activity->backKeys, 1);  // this popup leaves the activity running; its handler ignores the key
     EXPECT_EQ(popup->getNumberOfRunningActions(), 0u);
 }
@@ -97,4 +98,17 @@ TEST_F(CompletePopupTest, HindiTextsUseTheSystemFont) {
     EXPECT_NE(findLabel("स्तर पुर्ण"), nullptr);
     EXPECT_NE(findLabel("अगला स्तर"), nullptr);
     savePicture("complete_popup_hindi.png");
+}
+
+TEST_F(CompletePopupTest, OnASqueezedActivityNextAnswersUpToItsOuterEdge) {
+    open(38);
+    activity->setScaleX(0.8f);  // as on a wide screen
+    const Rect box = popup->nextButton()->getBoundingBox();
+    const auto at = [&](float x) { return popup->nextButton()->getParent()->convertToWorldSpace({x, box.midY()}); };
+    tap(at(box.maxX() + 4.0f));
+    EXPECT_EQ(trace().count("effect"), 0u);
+    tap(at(box.maxX() - 4.0f));
+    EXPECT_EQ(countWhere("effect", "file", "Other button.mp3"), 1u);
+    advance(0.15);
+    EXPECT_EQ(RunningLevel, 39);
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/render/Image.hpp"
+#include "menus/IntroductionScreen.hpp"
 #include "menus/MoreAppBTNCommon.hpp"
 #include "popups/ExitPopup.hpp"
 #include "tests/support/GameFixture.hpp"
@@ -119,4 +120,45 @@ TEST_F(ExitPopupTest, HindiPopupPicture) {
     EXPECT_NE(findLabel("बाहर जाएं!"), nullptr);
     EXPECT_NE(findLabel("नहीं"), nullptr);
     savePicture("exit_popup_hindi.png");
+}
+
+// Openers squeeze their layer for wide screens (the introduction by 0.8): a tap must hit the
+// buttons where they are drawn, right up to their outer edges.
+TEST_F(ExitPopupTest, OnASqueezedLayerTheButtonsAnswerWhereTheyAreDrawn) {
+    activity->setScaleX(0.8f);
+    // A screen point `inset` units inside the button's left or right edge (negative: outside).
+    const auto nearEdge = [](Sprite* button, bool left, float inset) {
+        const Rect box = button->getBoundingBox();
+        const float x = left ? box.minX() + inset : box.maxX() - inset;
+        return button->getParent()->convertToWorldSpace({x, box.midY()});
+    };
+    openAt(0.5);
+    frames(2);
+    tap(nearEdge(popup->noButton(), false, -4.0f));
+    EXPECT_TRUE(effectsPlayed().empty());
+    tap(nearEdge(popup->noButton(), false, 4.0f));
+    EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"Other button.mp3"});
+    advance(1.0);
+    ASSERT_EQ(findOf<ExitPopup>(), nullptr);
+
+    openAt(0.1);
+    frames(2);
+    tap(nearEdge(popup->yesButton(), true, 4.0f));
+    EXPECT_EQ(countWhere("host", "method", "adshow"), 1u);
+}
+
+TEST_F(ExitPopupTest, YesFromTheSqueezedIntroductionLeadsToTheBookWithTheLevelKept) {
+    isIphone5 = true;  // as after launch: the introduction squeezes its layer
+    RunningLevel = 39;
+    runScene(IntroductionScreen::createScene());
+    advance(0.5);
+    tapNode(findSprite("Home.png"));
+    advance(0.5);
+    popup = findOf<ExitPopup>();
+    ASSERT_NE(popup, nullptr);
+    tapNode(popup->yesButton());
+    advance(0.6);
+    ASSERT_NE(lastScene(), nullptr);
+    EXPECT_EQ(sceneName(*lastScene()), "LevelScreen3");
+    EXPECT_EQ(RunningLevel, 39);
 }

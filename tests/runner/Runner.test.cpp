@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/BuildSettings.hpp"
 #include "engine/storage/UserDefault.hpp"
 
 namespace fs = std::filesystem;
@@ -65,20 +66,40 @@ TEST_F(RunnerTest, AMalformedScriptStopsBeforeTheRunStarts) {
     EXPECT_FALSE(fs::exists(m_dir / "trace.jsonl"));
 }
 
-TEST_F(RunnerTest, LevelShortcutUnlocksTheWayThereAndOpensTheIntroduction) {
+TEST_F(RunnerTest, LevelShortcutUnlocksTheWayThereAndOpensTheIntroductionInsteadOfTheSplash) {
     EXPECT_EQ(play("0.2 quit\n", {"--level", "40"}), 0);
     const std::vector<std::string> scenes = trace("scene");
-    ASSERT_FALSE(scenes.empty());
-    EXPECT_NE(scenes.back().find("\"name\": \"IntroductionScreen\""), std::string::npos) << scenes.back();
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_NE(scenes[0].find("\"name\": \"IntroductionScreen\""), std::string::npos) << scenes[0];
     zv::UserDefault::instance().setDirectory((m_dir / "data").string());
     zv::UserDefault::instance().reload();
     for (int id : {38, 39, 40}) EXPECT_TRUE(zv::UserDefault::instance().getBoolForKey("Level_" + std::to_string(id) + "_Unlocked"));
     EXPECT_FALSE(zv::UserDefault::instance().getBoolForKey("Level_41_Unlocked"));
 }
 
-TEST_F(RunnerTest, HostCallbacksFromTheScriptReachTheGame) {
-    EXPECT_EQ(play("0.1 host isAdColonyAdAvailable\n0.2 host getMountFilePath /mnt/obb\n0.3 back\n"), 0);
+TEST_F(RunnerTest, HostCallbacksFromTheScriptReachTheGameAndTheKeyStaysOut) {
+    EXPECT_EQ(play("0.1 host isAdColonyAdAvailable\n0.15 host GetAccessModifier\n0.16 host getKeyValue\n"
+                   "0.2 host getMountFilePath /mnt/obb\n0.3 back\n"),
+              0);
     EXPECT_EQ(trace("messagebox").size(), 1u);
     const std::vector<std::string> callbacks = trace("callback");
     EXPECT_NE(callbacks.back().find("getMountFilePath"), std::string::npos);
+    std::ifstream in(m_dir / "trace.jsonl");
+    const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"GetAccessModifier\", \"args\": []"), std::string::npos);
+    EXPECT_EQ(all.find("\"" + std::string(settings::kExtractorKey) + "\""), std::string::npos);
+}
+
+TEST(RunnerTour, ScriptsMayAskOnlyForGameOptions) {
+    const fs::path dir = fs::temp_directory_path() / ("zv-tour-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scripts");
+    std::ofstream(dir / "scripts" / "00-ok.script") << "#! --host-new-version --screen 2400x1080\n1 quit\n";
+    std::ofstream(dir / "scripts" / "01-loop.script") << "#! --tour elsewhere\n1 quit\n";
+    RunnerOptions options;
+    options.tourDir = (dir / "tour").string();
+    // The stand-in runner always succeeds: only the refused script fails.
+    EXPECT_EQ(runTour("/bin/true", (dir / "scripts").string(), options), 1);
+    EXPECT_TRUE(fs::exists(dir / "tour" / "index.html"));
+    fs::remove_all(dir);
 }

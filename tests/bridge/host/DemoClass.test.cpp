@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/BuildSettings.hpp"
+#include "app/GameApp.hpp"
 #include "app/Globals.hpp"
 #include "bridge/DesktopHost.hpp"
 #include "bridge/HostChannel.hpp"
@@ -114,7 +116,9 @@ TEST_F(DemoClassTest, CallbacksReadNumbersAsTheCLibraryDoes) {
         const char* text;
         float value;
     };
-    for (const Case& c : {Case{"0.75", 0.75f}, Case{"  1.5x", 1.5f}, Case{"abc", 0.0f}, Case{"", 0.0f}}) {
+    // A text that reads as no finite number ("nan", "inf") keeps the squeeze it had.
+    for (const Case& c : {Case{"0.75", 0.75f}, Case{"  1.5x", 1.5f}, Case{"abc", 0.0f}, Case{"", 0.0f},
+                          Case{"0.9", 0.9f}, Case{"nan", 0.9f}, Case{"-inf", 0.9f}}) {
         hostcb::ScreenResolution(c.text, "1.0");
         EXPECT_FLOAT_EQ(viewScaleXValue, c.value) << c.text;
         EXPECT_FLOAT_EQ(bgScaleXValue, 1.44f);
@@ -125,4 +129,48 @@ TEST_F(DemoClassTest, MountedExpansionReplacesEverySearchPath) {
     hostcb::getMountFilePath("/mnt/obb");
     EXPECT_EQ(zv::FileUtils::instance().searchPaths(), (std::vector<std::string>{"/mnt/obb/Ombrel"}));
     EXPECT_TRUE(store().getBoolForKey("isObbLoaded"));
+}
+
+TEST_F(DemoClassTest, TheExtractorKeyIsAnsweredButNeverTracedOrLogged) {
+    const std::string key = settings::kExtractorKey;
+    ASSERT_EQ(key.size(), 3u);
+    EXPECT_EQ(hostcb::GetAccessModifier(), key);
+    EXPECT_EQ(hostcb::getKeyValue(), key);
+    std::vector<std::string> methods;
+    for (const zv::TraceEvent* e : zv::Trace::instance().ofKind("callback")) methods.push_back(e->str("method"));
+    EXPECT_EQ(methods, (std::vector<std::string>{"GetAccessModifier", "getKeyValue"}));
+    for (const zv::TraceEvent& e : zv::Trace::instance().events())
+        EXPECT_EQ(e.toJson().find("\"" + key + "\""), std::string::npos) << e.toJson();
+}
+
+TEST_F(DemoClassTest, TheShareSheetSavesTheSceneHidesThePromotionAndBringsItBackTwoSecondsLater) {
+    GameApp app;
+    app.applicationDidFinishLaunching();  // installs the scene photo
+    zv::Director::getInstance()->replaceScene(zv::Scene::create());  // a scene that calls no host
+    m_harness.step();
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    scene->setScaleY(0.5f);
+    zv::Trace::instance().clear();
+    const auto methods = [] {
+        std::vector<std::string> out;
+        for (const zv::TraceEvent* e : zv::Trace::instance().ofKind("host")) out.push_back(e->str("method"));
+        return out;
+    };
+
+    demoClass::Open_Share_Sheet();
+    EXPECT_EQ(methods(), (std::vector<std::string>{"hideMore", "SaveImageAndroidJNI"}));
+    const zv::TraceEvent* file = zv::Trace::instance().last("file");
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(file->str("name").find("Image_Save.png"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "Image_Save.png"));
+    EXPECT_FLOAT_EQ(scene->getScaleY(), 0.5f);
+    m_harness.advanceSeconds(1.9);
+    EXPECT_EQ(methods().size(), 2u);
+    m_harness.advanceSeconds(0.2);
+    EXPECT_EQ(methods().back(), "showMore");
+
+    zv::Trace::instance().clear();
+    demoClass::TakePhoto();
+    EXPECT_EQ(methods(), (std::vector<std::string>{"hideMore"}));
+    EXPECT_NE(zv::Trace::instance().last("file"), nullptr);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/Globals.hpp"
+#include "bridge/HostChannel.hpp"
 #include "bridge/demoClass.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
@@ -62,12 +63,26 @@ JNIEXPORT void JNICALL Java_org_prasko_test_BridgeDriver_callHost(JNIEnv* env, j
         {"isNewVersionOfAppInstalled", [](auto&) { g_lastBool = demoClass::isNewVersionOfAppInstalled(); }},
         {"getInstance", [](auto&) { demoClass::getInstance(); }},
         {"ShareImage", [](auto&) { demoClass::ShareImage(); }},
+        {"Open_Share_Sheet", [](auto&) { demoClass::Open_Share_Sheet(); }},
+        {"TakePhoto", [](auto&) { demoClass::TakePhoto(); }},
         {"saveToGallry", [](auto& a) { demoClass::saveToGallry(a); }},
         {"setMultiTouchOn", [](auto& a) { demoClass::setMultiTouchOn(a == "true"); }},
         {"ShowAdColonyAd", [](auto&) { demoClass::ShowAdColonyAd(); }},
     };
     const auto it = kOperations.find(name);
     if (it != kOperations.end()) it->second(arg);
+}
+
+// One call through the host channel by class path, method and signature: 1 when it was made,
+// 0 when the lookup failed; a "()Z" signature asks for a boolean (2 for an answer of true).
+JNIEXPORT jint JNICALL Java_org_prasko_test_BridgeDriver_callRaw(JNIEnv* env, jclass, jstring cls, jstring method,
+                                                                 jstring sig) {
+    const HostCall call{str(env, cls), str(env, method), str(env, sig), {}};
+    if (call.signature == "()Z") {
+        const std::optional<bool> answer = hostChannel().callBool(call);
+        return answer ? (*answer ? 2 : 1) : 0;
+    }
+    return hostChannel().callVoid(call) ? 1 : 0;
 }
 
 JNIEXPORT jboolean JNICALL Java_org_prasko_test_BridgeDriver_storeBool(JNIEnv* env, jclass, jstring key) {

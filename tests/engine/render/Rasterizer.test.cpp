@@ -102,11 +102,17 @@ TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
         {"non-uniform scale, -120°", 120, 100, 600, 500, 1.5f, 0.7f, -120, 230, false},
         {"additive particle", 32, 32, 333, 222, 1.3f, 1.3f, 20, 160, true},
         {"hanging off the corner", 300, 300, 10, 10, 1.1f, 1.1f, 10, 255, false},
+        {"magnified over the top edge", 100, 80, 60, 740, 3.3f, 2.7f, 0, 255, false},
+        {"mirrored in y, magnified", 90, 70, 300, 300, 1.7f, -2.2f, 0, 255, false},
+        {"additive, magnified", 48, 40, 700, 500, 2.5f, 2.5f, 0, 180, true},
     };
+    // The kernels differ only in width: both give the very same pixels.
+    std::vector<Framebuffer> wideFrames;
     // Both the eight-pixel kernels (where the CPU has them) and the SSE2 ones.
     for (const bool wide : {true, false}) {
     const bool previous = raster::setWideKernels(wide);
-    for (const Placement& p : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Placement& p = cases[i];
         SCOPED_TRACE(std::string(p.name) + (wide ? ", wide kernels" : ", narrow kernels"));
         std::vector<uint8_t> texels = testpics::softBlob(p.texW, p.texH, 3);
         Ref<Texture> texture = Texture::createWithPixels(p.texW, p.texH, texels, "blob");
@@ -117,6 +123,8 @@ TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
         drawWithPixman(p, texels, theirs);
         EXPECT_LE(testpics::maxChannelDifference(ours, theirs), 2);
         EXPECT_GT(testpics::maxChannelDifference(ours, before), 20) << "the draw changed nothing";
+        if (wide) wideFrames.push_back(ours);
+        else EXPECT_EQ(testpics::maxChannelDifference(ours, wideFrames[i]), 0);
     }
     raster::setWideKernels(previous);
     }

@@ -50,11 +50,14 @@ TEST(Node, ScaleZeroHasAnEmptyBoxThatIsNeverHit) {
     node->setContentSize({100, 100});
     node->setAnchorPoint({0.5f, 0.5f});
     node->setPosition(50, 50);
-    for (Vec2 scale : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 0}}) {
-        node->setScale(scale.x, scale.y);
-        EXPECT_TRUE(node->getBoundingBox().empty());
-        EXPECT_FALSE(node->getBoundingBox().contains({50, 50}));
-    }
+    // One axis at 0 under a rotation is a slanted line: its axis-aligned box would have area.
+    for (const float rotation : {0.0f, 30.0f})
+        for (Vec2 scale : {Vec2{0, 0}, Vec2{0, 1}, Vec2{1, 0}}) {
+            node->setScale(scale.x, scale.y);
+            node->setRotation(rotation);
+            EXPECT_TRUE(node->getBoundingBox().empty()) << scale.x << " x " << scale.y << " at " << rotation;
+            EXPECT_FALSE(node->getBoundingBox().contains({50, 50}));
+        }
 }
 
 TEST(Node, LayerScalesAboutTheWindowCentre) {

@@ -124,7 +124,7 @@ TEST(SkeletonAnimation, BoundingBoxIsThePoseUnderTheNodesTransform) {
 
     // A transparent slot is hidden and leaves the box.
     node->findSlot("hand_slot")->color().a = 0.0f;
-    expectRect(node->getSkeletonBounds(), -16, 12 + 5, 44, 37);
+    expectRect(node->getSkeletonBounds(), -16, 17, 44, 37);  // x ends with the forearm
     node->findSlot("hand_slot")->color().a = 1.0f;
 
     // The box follows the current pose: reach moves the upper arm by (10, -4) and stretches it.

@@ -20,6 +20,7 @@ public final class BridgeDriver {
     static native String searchPaths();
     static native boolean directorPaused();
     static native boolean pendingJavaException();
+    static native int callRaw(String classPath, String method, String signature);
 
     private static int failures = 0;
 
@@ -62,11 +63,35 @@ public final class BridgeDriver {
         Recorder.versionAnswer = false;
         expectCalls("getInstance", "AppActivity.getInstance");
         expectCalls("ShareImage", "AndroidJNI.SaveImageAndroidJNI:Image_Save.png");
+        expectCalls("Open_Share_Sheet", "AppActivity.hideMore", "AndroidJNI.SaveImageAndroidJNI:Image_Save.png");
+        expectCalls("TakePhoto", "AppActivity.hideMore");
         expectCalls("saveToGallry:Prank.png", "AndroidJNI.SaveImageToGallery:Prank.png");
         expectCalls("setMultiTouchOn:true", "PraskoGLSurfaceView.multitouchon");
         expectCalls("setMultiTouchOn:false", "PraskoGLSurfaceView.multitouchoff");
-        // The stand-in lacks this method: skipped silently, and the next call still works.
-        expectCalls("ShowAdColonyAd");
+        expectCalls("ShowAdColonyAd", "TovariActivityWithoutMoreRate.showAdColonyVideoAd");
+
+        // Lookups that fail are skipped silently and leave no pending exception; a throwing host
+        // method is cleared. Each row: class, method, signature, expected result, expected record.
+        String app = "org/prasko/cpp/AppActivity";
+        String faulty = "org/prasko/test/FaultyHost";
+        Object[][] raw = {
+            {"org/prasko/lib/NoSuchActivity", "hideMore", "()V", 0, null},
+            {app, "noSuchMethod", "()V", 0, null},
+            {app, "hideMore", "(Ljava/lang/String;)V", 0, null},
+            {app, "hideMore", "()Z", 0, null},
+            {app, "CheckInstalledAppVersion", "()V", 0, null},
+            {faulty, "throwing", "()V", 1, "FaultyHost.throwing"},
+            {faulty, "throwingBool", "()Z", 0, "FaultyHost.throwingBool"},
+        };
+        for (Object[] row : raw) {
+            String what = row[0] + "." + row[1] + row[2];
+            Recorder.takeAll();
+            int result = callRaw((String) row[0], (String) row[1], (String) row[2]);
+            List<String> got = Recorder.takeAll();
+            check(result == (Integer) row[3], what + " gives " + row[3] + " (got " + result + ")");
+            check(row[4] == null ? got.isEmpty() : got.equals(Arrays.asList((String) row[4])), what + " records " + got);
+            check(!pendingJavaException(), what + " leaves no pending exception");
+        }
         expectCalls("Show_Banner", "AppActivity.adshow");
 
         // Callbacks from the host.
