@@ -6,6 +6,7 @@
 #include "app/Globals.hpp"
 #include "app/LevelFlow.hpp"
 #include "app/TransitionRoundFade.hpp"
+#include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/ParticleSetup.hpp"
 #include "common/SoundAction.hpp"
@@ -71,6 +72,7 @@ zv::ActionInterval* pressPulse() {
 
 bool IntroductionScreen::init() {
     if (!zv::Layer::init()) return false;
+    GoogleAnalytics::sendScreen("Zorvelle : IntroductionScreen");
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
     demoClass::OmbrelPromotion_HideMoreButton();
 

@@ -7,6 +7,7 @@
 #include "app/LevelFlow.hpp"
 #include "app/SkeletonDataCache.hpp"
 #include "app/TransitionRoundFade.hpp"
+#include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/HintAnimation.hpp"
@@ -126,6 +127,7 @@ void replaceScene(zv::Scene* scene) { zv::Director::getInstance()->replaceScene(
 
 bool LevelScreen3::init() {
     if (!zv::Layer::init()) return false;
+    GoogleAnalytics::sendScreen("LevelScreen3");
     auto& audio = zv::AudioEngine::instance();
     audio.stopBackgroundMusic();
     audio.playBackgroundMusic("LEVEL SCREEN MUSIC.mp3", true);

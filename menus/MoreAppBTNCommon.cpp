@@ -1,6 +1,7 @@
 #include "menus/MoreAppBTNCommon.hpp"
 
 #include "app/Globals.hpp"
+#include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/events/EventDispatcher.hpp"
@@ -14,6 +15,7 @@ zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEvent
 
 bool MoreAppBTNCommon::init() {
     if (!zv::Layer::init()) return false;
+    GoogleAnalytics::sendScreen("Quillomb : MoreAppBTNCommon");
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
     demoClass::OmbrelPromotion_HideMoreButton();
     m_button = zv::Sprite::create();

@@ -326,9 +326,11 @@ def exclamation(p):
     p.circle(48, 86, 8, fill=OUTLINE)
 
 
-@picture("Complete_PopupBg.png", 1024, 768)
+@picture("Complete_PopupBg.png", 1800, 900)
 def popup_dimmer(p):
-    p.rect(0, 0, 1024, 768, fill="#1E0E06", opacity=0.72)
+    # Wider than the window: popups sit in layers squeezed to fit wide screens (down to 0.57),
+    # and the dimmer must still cover the whole window
+    p.rect(0, 0, 1800, 900, fill="#1E0E06", opacity=0.72)
 
 
 @picture("RoundFadeMask.png", 1100, 1100)

@@ -5,6 +5,7 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 #include "menus/IntroductionScreen.hpp"
+#include "menus/LevelScreen3.hpp"
 #include "tests/app/AppFixture.hpp"
 
 namespace {
@@ -140,4 +141,20 @@ TEST_F(LevelFlowTest, RoundFadeClosesSwapsAndOpensWithTouchesOff) {
     m_harness.advanceSeconds(0.5);
     EXPECT_EQ(m_harness.runningScene(), incoming.get());
     EXPECT_FALSE(zv::Director::getInstance()->getEventDispatcher().areTouchesSuspended());
+}
+
+TEST_F(LevelFlowTest, TheMenuScreensReportTheirAnalyticsNames) {
+    const auto screens = [] {
+        std::vector<std::string> names;
+        for (const zv::TraceEvent* e : zv::Trace::instance().ofKind("screen")) names.push_back(e->str("name"));
+        return names;
+    };
+    RunningLevel = 38;
+    m_harness.run(IntroductionScreen::createScene());
+    m_harness.step();
+    m_harness.run(LevelScreen3::createScene());
+    m_harness.step();
+    const std::vector<std::string> names = screens();
+    for (const char* expected : {"Zorvelle : IntroductionScreen", "LevelScreen3", "Quillomb : MoreAppBTNCommon"})
+        EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
