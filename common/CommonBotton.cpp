@@ -6,6 +6,7 @@
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
+#include "common/SceneListeners.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/events/EventDispatcher.hpp"
@@ -43,15 +44,8 @@ bool CommonBotton::init() {
     m_skipButton->runAction(Sequence::create(DelayTime::create(2.0f), Show::create()));
     m_levelButton = createSprite(this, "Level.png", corner);
 
-    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [](int) {}});
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-
-    m_touchListener = dispatcher().addTouchListener(
-        this, {.swallows = false,
-               .onBegan = [this](const Touch& t) { return onTouchesBegan(t); },
-               .onMoved = [this](const Touch& t) { onTouchesMoved(t); },
-               .onEnded = [this](const Touch& t) { onTouchesEnded(t); }});
+    m_keyListener = addKeyListenerEnabledLater(this, [](int) {}, "EnabledKeyBack");
+    m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this));
     dispatcher().setEnabled(true);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/ParticleSetup.hpp"
+#include "common/SceneListeners.hpp"
 #include "common/SoundAction.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -76,13 +77,9 @@ bool IntroductionScreen::init() {
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
     demoClass::OmbrelPromotion_HideMoreButton();
 
-    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
-    dispatcher().setListenerEnabled(m_keyListener, false);
-    scheduleOnce([this](float) { EnableKeyBack(); }, kKeyBackDelay, "EnableKeyBack");
-    m_touchListener = dispatcher().addTouchListener(
-        this, {.onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
-               .onMoved = [this](const zv::Touch& t) { onTouchesMoved(t); },
-               .onEnded = [this](const zv::Touch& t) { onTouchesEnded(t); }});
+    m_keyListener =
+        addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnableKeyBack", kKeyBackDelay);
+    m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this));
 
     if (isPlayBackgroundMusic) zv::AudioEngine::instance().setBackgroundMusicVolume(kMusicUnderVoice);
 

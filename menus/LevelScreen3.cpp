@@ -11,6 +11,7 @@
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/HintAnimation.hpp"
+#include "common/SceneListeners.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -146,13 +147,8 @@ bool LevelScreen3::init() {
         m_background->setScaleX(bgScaleXValue);
     }
 
-    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-    m_touchListener = dispatcher().addTouchListener(
-        this, {.onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
-               .onMoved = [this](const zv::Touch& t) { onTouchesMoved(t); },
-               .onEnded = [this](const zv::Touch& t) { onTouchesEnded(t); }});
+    m_keyListener = addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnabledKeyBack");
+    m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this));
     dispatcher().setEnabled(true);
     scheduleUpdate();
 

@@ -9,6 +9,7 @@
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
 #include "common/ParticleSetup.hpp"
+#include "common/SceneListeners.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -108,9 +109,7 @@ bool MainScreenPostWed::init() {
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
     demoClass::OmbrelPromotion_HideMoreButton();
 
-    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
+    m_keyListener = addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnableKeyBack");
     m_touchListener = dispatcher().addTouchListener(
         this, {.onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
                .onMoved = [](const zv::Touch&) {},

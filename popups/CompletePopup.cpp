@@ -22,15 +22,8 @@
 using namespace zv;
 
 namespace {
-constexpr float kGlobalZ = 500.0f;
 constexpr Vec2 kReplayAt{150.0f, 151.0f};
 constexpr Vec2 kNextAt{403.0f, 151.0f};
-
-Sprite* button(Node* panel, Vec2 firstAt) {
-    Sprite* sprite = createSprite(panel, "Complete_PopupBtn.png", firstAt);
-    sprite->setGlobalZOrder(kGlobalZ);
-    return sprite;
-}
 
 void replaceScene(Scene* scene) { Director::getInstance()->replaceScene(scene); }
 }  // namespace
@@ -42,22 +35,17 @@ Scene* CompletePopup::createScene() { return createSceneWithLayer<CompletePopup>
 bool CompletePopup::init() {
     const Size win = Director::getInstance()->getWinSize();
 
-    m_dimmer = createSprite(this, "Complete_PopupBg.png", {win.width / 2, win.height / 2});
-    m_dimmer->setOpacity(200);
-    m_dimmer->setGlobalZOrder(kGlobalZ);
+    m_dimmer = addDimmer();
 
     m_content = Layer::create();
     addChild(m_content);
 
-    m_panel = createSprite(m_content, "Complete_Popup.png", {win.width / 2, win.height / 2});
-    m_panel->setGlobalZOrder(kGlobalZ);
+    m_panel = popupSprite(m_content, "Complete_Popup.png", {win.width / 2, win.height / 2});
 
-    Label* title = popupLabel(m_panel, "Level Completed", "स्तर पुर्ण", 281 * screenFitX(), 305 * screenFitY(), 40);
-    title->setHorizontalAlignment(TextHAlignment::Center);
-    title->enableOutline({4, 107, 137, 255}, 2.0f);
+    titleLabel(m_panel, "Level Completed", "स्तर पुर्ण", 281 * screenFitX(), 305 * screenFitY(), 40);
 
-    m_replay = button(m_panel, {150.0f, 101.0f});
-    m_next = button(m_panel, {403.0f, 101.0f});
+    m_replay = popupSprite(m_panel, "Complete_PopupBtn.png", {150.0f, 101.0f});
+    m_next = popupSprite(m_panel, "Complete_PopupBtn.png", {403.0f, 101.0f});
     buttonLabel(m_replay, "Replay", "फिर से खेलना");
     if (RunningLevel == kLastLevel) buttonLabel(m_next, "Level", "स्तर");
     else buttonLabel(m_next, "Next Level", "अगला स्तर");
@@ -92,11 +80,7 @@ void CompletePopup::Replay() {
     AudioEngine::instance().stopAllEffects();
     TapButtonSound();
     DisableTouch();
-    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
-                                   letTouchesThrough();
-                                   EnableTouch();
-                                   ResumeMethod();
-                               }),
+    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { releaseAndResume(); }),
                                DelayTime::create(0.1f),
                                CallFunc::create([] { replaceScene(IntroductionScreen::createScene()); })));
 }

@@ -26,12 +26,6 @@ constexpr Vec2 kNoBesideMoreApp{334.0f, 101.0f};
 constexpr Vec2 kNoAlone{415.0f, 101.0f};
 constexpr Vec2 kMoreAppAt{476.0f, 103.0f};
 constexpr Vec2 kOutOfSight{100000.0f, 100000.0f};
-
-Sprite* button(Node* panel, Vec2 at) {
-    Sprite* sprite = createSprite(panel, "Exit_PopupBtn.png", at);
-    sprite->setGlobalZOrder(kGlobalZ);
-    return sprite;
-}
 }  // namespace
 
 ExitPopup* ExitPopup::create() { return createLayer<ExitPopup>(); }
@@ -43,20 +37,15 @@ ExitPopup::~ExitPopup() { forgetMoreAppButton(); }
 bool ExitPopup::init() {
     const Size win = Director::getInstance()->getWinSize();
 
-    m_dimmer = createSprite(this, "Complete_PopupBg.png", {win.width / 2, win.height / 2});
-    m_dimmer->setOpacity(200);
-    m_dimmer->setGlobalZOrder(kGlobalZ);
+    m_dimmer = addDimmer();
 
     m_content = Layer::create();
     addChild(m_content);
     m_content->setGlobalZOrder(kGlobalZ);
 
-    m_panel = createSprite(m_content, "Exit_Popup.png", {win.width / 2, win.height / 2});
-    m_panel->setGlobalZOrder(kGlobalZ);
+    m_panel = popupSprite(m_content, "Exit_Popup.png", {win.width / 2, win.height / 2});
 
-    Label* title = popupLabel(m_panel, "Exit!", "बाहर जाएं!", 278 * screenFitX(), 307 * screenFitY(), 50);
-    title->setHorizontalAlignment(TextHAlignment::Center);
-    title->enableOutline({4, 107, 137, 255}, 2.0f);
+    titleLabel(m_panel, "Exit!", "बाहर जाएं!", 278 * screenFitX(), 307 * screenFitY(), 50);
 
     Label* question = popupLabel(m_panel, "Are You Sure You Want To Exit?", "क्या आप निसंदेह बाहर निकलना चाहते हैं?",
                                  284 * screenFitX(), 159 * screenFitY(), 30);
@@ -64,8 +53,8 @@ bool ExitPopup::init() {
     question->setHorizontalAlignment(TextHAlignment::Center);  // from the top of its box, above the buttons
     question->setTextColor({35, 0, 112, 255});
 
-    m_yes = button(m_panel, kYesAt);
-    m_no = button(m_panel, kNoBesideMoreApp);
+    m_yes = popupSprite(m_panel, "Exit_PopupBtn.png", kYesAt);
+    m_no = popupSprite(m_panel, "Exit_PopupBtn.png", kNoBesideMoreApp);
     buttonLabel(m_yes, "Yes", "हाँ");
     buttonLabel(m_no, "No", "नहीं");
 
@@ -135,9 +124,7 @@ void ExitPopup::Yes() {
     DisableTouch();
     demoClass::Show_Banner();
     runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
-                                   letTouchesThrough();
-                                   EnableTouch();
-                                   ResumeMethod();
+                                   releaseAndResume();
                                    demoClass::ShowFullScreenAd();
                                }),
                                DelayTime::create(0.1f), CallFunc::create([] {
@@ -150,11 +137,7 @@ void ExitPopup::No() {
     TapButtonSound();
     DisableTouch();
     AudioEngine::instance().resumeAllEffects();
-    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] {
-                                   letTouchesThrough();
-                                   EnableTouch();
-                                   ResumeMethod();
-                               }),
+    runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { releaseAndResume(); }),
                                RemoveSelf::create()));
 }
 

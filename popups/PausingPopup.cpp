@@ -4,8 +4,10 @@
 
 #include "app/Globals.hpp"
 #include "common/NodeFactories.hpp"
+#include "common/SceneListeners.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/events/EventDispatcher.hpp"
+#include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/text/Label.hpp"
 
@@ -51,14 +53,18 @@ void PausingPopup::Tap_Sound() { TapButtonSound(); }
 
 void PausingPopup::registerListeners(std::function<bool(const zv::Touch&)> onBegan,
                                      std::function<void(const zv::Touch&)> onEnded) {
-    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [](int) {}});
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    m_keyListener = addKeyListenerEnabledLater(this, [](int) {}, "EnabledKeyBack");
     m_touchListener = dispatcher().addTouchListener(this, {.swallows = true, .onBegan = std::move(onBegan), .onEnded = std::move(onEnded)});
     dispatcher().setEnabled(true);
 }
 
 void PausingPopup::letTouchesThrough() { dispatcher().setListenerSwallows(m_touchListener, false); }
+
+void PausingPopup::releaseAndResume() {
+    letTouchesThrough();
+    EnableTouch();
+    ResumeMethod();
+}
 
 void PausingPopup::recordTouch(const zv::Touch& touch) { m_location = convertToNodeSpace(touch.getLocation()); }
 
@@ -84,4 +90,25 @@ zv::Label* PausingPopup::buttonLabel(zv::Node* button, const std::string& englis
     zv::Label* label = popupLabel(button, english, hindi, size.width / 2.0f, size.height / 2.0f + 10.0f, 40.0f);
     label->enableOutline({0, 0, 0, 255}, 2.0f);
     return label;
+}
+
+zv::Label* PausingPopup::titleLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,
+                                    float y, float fontSize) {
+    zv::Label* label = popupLabel(parent, english, hindi, x, y, fontSize);
+    label->setHorizontalAlignment(zv::TextHAlignment::Center);
+    label->enableOutline({4, 107, 137, 255}, 2.0f);
+    return label;
+}
+
+zv::Sprite* PausingPopup::popupSprite(zv::Node* parent, const std::string& file, zv::Vec2 at) {
+    zv::Sprite* sprite = createSprite(parent, file, at);
+    sprite->setGlobalZOrder(kPopupGlobalZ);
+    return sprite;
+}
+
+zv::Sprite* PausingPopup::addDimmer() {
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    zv::Sprite* dimmer = popupSprite(this, "Complete_PopupBg.png", {win.width / 2, win.height / 2});
+    dimmer->setOpacity(200);
+    return dimmer;
 }

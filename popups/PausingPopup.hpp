@@ -1,6 +1,6 @@
 #pragma once
 // What the level-complete and exit popups share: the pause routine that freezes the scene they
-// are added to, their two listeners and their labels in either language.
+// are added to, their two listeners, their dimmer and sprites, and their labels in either language.
 #include <functional>
 #include <string>
 
@@ -9,7 +9,10 @@
 #include "engine/math/Vec2.hpp"
 #include "engine/scene/Layer.hpp"
 
-namespace zv { class Label; }
+namespace zv {
+class Label;
+class Sprite;
+}  // namespace zv
 
 /// Pauses (`pause` true) or resumes `node`'s callbacks, actions and listeners, then those of each
 /// child in child order, depth first.
@@ -44,6 +47,8 @@ protected:
                            std::function<void(const zv::Touch&)> onEnded = {});
     /// The touch listener stops hiding its touches from the nodes below.
     void letTouchesThrough();
+    /// The popup's last step before it goes: touches let through and on again, the scene resumed.
+    void releaseAndResume();
     /// Records the touch in the popup's space.
     void recordTouch(const zv::Touch& touch);
     /// Whether the touch lies in the button's bounding box (in the button's parent space) while
@@ -54,6 +59,13 @@ protected:
                                  float y, float fontSize);
     /// The button's word, centred 10 units above its middle, white with a black outline.
     static zv::Label* buttonLabel(zv::Node* button, const std::string& english, const std::string& hindi);
+    /// A popup label centred, with the panel's blue outline: the popup's heading.
+    static zv::Label* titleLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,
+                                 float y, float fontSize);
+    /// A sprite of the picture file on `parent`, drawn at the popups' global z-order.
+    static zv::Sprite* popupSprite(zv::Node* parent, const std::string& file, zv::Vec2 at);
+    /// The dark sheet over the whole window, behind the panel.
+    zv::Sprite* addDimmer();
 
 private:
     zv::ListenerId m_touchListener;

@@ -1,9 +1,9 @@
 #include "popups/RateUsPopup.hpp"
 
 #include "app/BuildSettings.hpp"
-#include "app/Globals.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
+#include "common/SceneListeners.hpp"
 #include "common/SoundAction.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
@@ -14,9 +14,11 @@
 #include "engine/scene/Director.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "engine/text/Label.hpp"
+#include "popups/BookPrompt.hpp"
 #include "popups/PopupLabels.hpp"
 
 namespace {
+using book_prompt::popIn;
 using popup_labels::Style;
 using zv::TextHAlignment;
 using zv::TextVAlignment;
@@ -29,13 +31,6 @@ constexpr float kChoiceGuard = 3.0f;
 constexpr float kCloseDelay = 0.3f;
 
 zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
-
-// Wait, appear at `from` at once, then settle through 0.9 and 1.1 to 1.0.
-zv::ActionInterval* popIn(float delay, float from) {
-    return zv::Sequence::create(zv::DelayTime::create(delay), zv::ScaleTo::create(0.0f, from),
-                                zv::ScaleTo::create(0.27f, 0.9f), zv::ScaleTo::create(0.27f, 1.1f),
-                                zv::ScaleTo::create(0.27f, 1.0f));
-}
 }  // namespace
 
 bool RateUsPopup::init() {
@@ -43,21 +38,10 @@ bool RateUsPopup::init() {
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
     demoClass::OmbrelPromotion_HideMoreButton();
 
-    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnableKeyBack(); }, 1.0f, "EnableKeyBack");
-    m_touchListener = dispatcher().addTouchListener(
-        this, {.swallows = true,
-               .onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
-               .onMoved = [this](const zv::Touch& t) { onTouchesMoved(t); },
-               .onEnded = [this](const zv::Touch& t) { onTouchesEnded(t); }});
+    m_keyListener = addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnableKeyBack");
+    m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this, true));
 
-    const zv::Size win = zv::Director::getInstance()->getWinSize();
-    m_dimmer = zv::Sprite::create("Complete_PopupBg.png");
-    m_dimmer->setPosition(win.width / 2, win.height / 2);
-    // The book below is squeezed; stretched like its background, the dimmer covers the window.
-    if (isIphone5) m_dimmer->setScaleX(bgScaleXValue);
-    addChild(m_dimmer);
+    m_dimmer = book_prompt::addDimmer(this);
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();
     return true;
@@ -72,14 +56,8 @@ void RateUsPopup::Create_PlayArea() {
     m_panel = zv::Sprite::create("RateUs_Popup.png");
     m_panel->setPosition(win.width / 2, win.height / 2 + 40);
     m_content->addChild(m_panel);
-    m_later = zv::Sprite::create("Update_BtnNo.png");
-    m_later->setPosition(408, 292);
-    m_later->setScale(0.0f);
-    m_content->addChild(m_later);
-    m_rate = zv::Sprite::create("Update_BtnYes.png");
-    m_rate->setPosition(617, 292);
-    m_rate->setScale(0.0f);
-    m_content->addChild(m_rate);
+    m_later = book_prompt::addButton(m_content, "Update_BtnNo.png", {408, 292});
+    m_rate = book_prompt::addButton(m_content, "Update_BtnYes.png", {617, 292});
 
     m_title = popup_labels::make("Like The Game?", kTitle);
     m_title->setPosition(549, 568);

@@ -1,9 +1,9 @@
 #include "popups/UpdateAppPopup.hpp"
 
 #include "app/BuildSettings.hpp"
-#include "app/Globals.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
+#include "common/SceneListeners.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -12,9 +12,11 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/text/Label.hpp"
+#include "popups/BookPrompt.hpp"
 #include "popups/PopupLabels.hpp"
 
 namespace {
+using book_prompt::popIn;
 using popup_labels::Style;
 using zv::TextHAlignment;
 using zv::TextVAlignment;
@@ -25,14 +27,9 @@ const Style kNo{35, {}, TextHAlignment::Left, TextVAlignment::Top, false, {0, 67
 
 constexpr float kTouchPause = 0.5f;
 constexpr float kCloseDelay = 0.4f;
+constexpr float kPopInDelay = 0.3f;
 
 zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
-
-zv::ActionInterval* popIn(float from) {
-    return zv::Sequence::create(zv::DelayTime::create(0.3f), zv::ScaleTo::create(0.0f, from),
-                                zv::ScaleTo::create(0.27f, 0.9f), zv::ScaleTo::create(0.27f, 1.1f),
-                                zv::ScaleTo::create(0.27f, 1.0f));
-}
 
 void addButtonLabel(zv::Sprite* button, const std::string& text, const Style& style) {
     zv::Label* label = popup_labels::make(text, style);
@@ -47,23 +44,13 @@ bool UpdateAppPopup::init() {
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
     demoClass::OmbrelPromotion_HideMoreButton();
 
-    const zv::Size win = zv::Director::getInstance()->getWinSize();
-    m_dimmer = zv::Sprite::create("Complete_PopupBg.png");
-    m_dimmer->setPosition(win.width / 2, win.height / 2);
-    // The book below is squeezed; stretched like its background, the dimmer covers the window.
-    if (isIphone5) m_dimmer->setScaleX(bgScaleXValue);
-    addChild(m_dimmer);
+    m_dimmer = book_prompt::addDimmer(this);
     scheduleOnce([this](float) { Start_Vocal(); }, 1.0f, "Start_Vocal");
     Create_PlayArea();
     PauseMethod();
 
-    m_keyListener = dispatcher().addKeyListener(this, {.onKeyReleased = [this](int key) { onKeyReleased(key); }});
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-    m_touchListener = dispatcher().addTouchListener(
-        this, {.onBegan = [this](const zv::Touch& t) { return onTouchesBegan(t); },
-               .onMoved = [this](const zv::Touch& t) { onTouchesMoved(t); },
-               .onEnded = [this](const zv::Touch& t) { onTouchesEnded(t); }});
+    m_keyListener = addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnabledKeyBack");
+    m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this));
     dispatcher().setEnabled(true);
     dispatcher().setListenerSwallows(m_touchListener, true);
     return true;
@@ -78,14 +65,8 @@ void UpdateAppPopup::Create_PlayArea() {
     m_title = popup_labels::make("UPDATE", kTitle);
     m_title->setPosition(233, 343);
     m_panel->addChild(m_title);
-    m_yes = zv::Sprite::create("Update_BtnYes.png");
-    m_yes->setPosition(342, 65);
-    m_yes->setScale(0.0f);
-    m_panel->addChild(m_yes);
-    m_no = zv::Sprite::create("Update_BtnNo.png");
-    m_no->setPosition(129, 65);
-    m_no->setScale(0.0f);
-    m_panel->addChild(m_no);
+    m_yes = book_prompt::addButton(m_panel, "Update_BtnYes.png", {342, 65});
+    m_no = book_prompt::addButton(m_panel, "Update_BtnNo.png", {129, 65});
     addButtonLabel(m_yes, "Yes", kYes);
     addButtonLabel(m_no, "No", kNo);
     m_message = popup_labels::make("Please Download New Version Available From Play Store.", kMessage);
@@ -99,10 +80,10 @@ void UpdateAppPopup::PauseMethod() {
     m_panel->runAction(zv::Sequence::create(
         zv::DelayTime::create(0.1f),
         zv::EaseBackInOut::create(zv::MoveTo::create(1.0f, {win.width / 2, win.height / 2 + 50}))));
-    m_title->runAction(popIn(1.5f));
-    m_message->runAction(popIn(1.5f));
-    m_yes->runAction(popIn(2.0f));
-    m_no->runAction(popIn(2.0f));
+    m_title->runAction(popIn(kPopInDelay, 1.5f));
+    m_message->runAction(popIn(kPopInDelay, 1.5f));
+    m_yes->runAction(popIn(kPopInDelay, 2.0f));
+    m_no->runAction(popIn(kPopInDelay, 2.0f));
 }
 
 bool UpdateAppPopup::onTouchesBegan(const zv::Touch& touch) {

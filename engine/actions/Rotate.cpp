@@ -9,6 +9,12 @@ namespace {
 Vec4 lerp(Vec4 a, Vec4 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, 0.0f};
 }
+
+// All three angles in 3-D, else only z, the 2-D rotation.
+void applyRotation(Node* target, Vec4 angles, bool is3D) {
+    if (is3D) target->setRotation3D(angles);
+    else target->setRotation(angles.z);
+}
 }  // namespace
 
 RotateTo* RotateTo::create(float duration, float degrees) {
@@ -40,9 +46,7 @@ void RotateTo::startWithTarget(Node* target) {
 
 void RotateTo::update(float t) {
     if (!m_target) return;
-    const Vec4 now = t == 1.0f ? m_end : lerp(m_start, m_end, t);
-    if (m_is3D) m_target->setRotation3D(now);
-    else m_target->setRotation(now.z);
+    applyRotation(m_target, t == 1.0f ? m_end : lerp(m_start, m_end, t), m_is3D);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -75,8 +79,7 @@ void RotateBy::startWithTarget(Node* target) {
 void RotateBy::update(float t) {
     if (!m_target) return;
     const Vec4 now{m_start.x + m_delta.x * t, m_start.y + m_delta.y * t, m_start.z + m_delta.z * t, 0};
-    if (m_is3D) m_target->setRotation3D(now);
-    else m_target->setRotation(now.z);
+    applyRotation(m_target, now, m_is3D);
 }
 
 }  // namespace zv

@@ -18,7 +18,12 @@ constexpr unsigned kMaxParticles = 65536 / 4 - 1;
 }  // namespace
 
 ParticleConfig ParticleConfig::fromPropertyList(const PropertyList& p, const std::string& name) {
-    auto f = [&](const char* key) { return static_cast<float>(p.number(key)); };
+    auto f = [&](const std::string& key) { return static_cast<float>(p.number(key)); };
+    // The file spells a colour as four keys, <prefix>Red, Green, Blue and Alpha, a point as two, <prefix>x and y.
+    auto color = [&](const std::string& prefix) {
+        return Color4F{f(prefix + "Red"), f(prefix + "Green"), f(prefix + "Blue"), f(prefix + "Alpha")};
+    };
+    auto point = [&](const std::string& prefix) { return Vec2{f(prefix + "x"), f(prefix + "y")}; };
     ParticleConfig c;
     c.mode = p.number("emitterType") == 1.0 ? ParticleMode::Radius : ParticleMode::Gravity;
     const double max = p.number("maxParticles");
@@ -32,8 +37,8 @@ ParticleConfig ParticleConfig::fromPropertyList(const PropertyList& p, const std
     c.lifeVar = f("particleLifespanVariance");
     c.angle = f("angle");
     c.angleVar = f("angleVariance");
-    c.sourcePosition = {f("sourcePositionx"), f("sourcePositiony")};
-    c.sourcePositionVar = {f("sourcePositionVariancex"), f("sourcePositionVariancey")};
+    c.sourcePosition = point("sourcePosition");
+    c.sourcePositionVar = point("sourcePositionVariance");
     c.startSize = f("startParticleSize");
     c.startSizeVar = f("startParticleSizeVariance");
     c.endSize = f("finishParticleSize");
@@ -42,13 +47,11 @@ ParticleConfig ParticleConfig::fromPropertyList(const PropertyList& p, const std
     c.startSpinVar = f("rotationStartVariance");
     c.endSpin = f("rotationEnd");
     c.endSpinVar = f("rotationEndVariance");
-    c.startColor = {f("startColorRed"), f("startColorGreen"), f("startColorBlue"), f("startColorAlpha")};
-    c.startColorVar = {f("startColorVarianceRed"), f("startColorVarianceGreen"), f("startColorVarianceBlue"),
-                       f("startColorVarianceAlpha")};
-    c.endColor = {f("finishColorRed"), f("finishColorGreen"), f("finishColorBlue"), f("finishColorAlpha")};
-    c.endColorVar = {f("finishColorVarianceRed"), f("finishColorVarianceGreen"), f("finishColorVarianceBlue"),
-                     f("finishColorVarianceAlpha")};
-    c.gravity = {f("gravityx"), f("gravityy")};
+    c.startColor = color("startColor");
+    c.startColorVar = color("startColorVariance");
+    c.endColor = color("finishColor");
+    c.endColorVar = color("finishColorVariance");
+    c.gravity = point("gravity");
     c.speed = f("speed");
     c.speedVar = f("speedVariance");
     c.radialAccel = f("radialAcceleration");
