@@ -216,9 +216,18 @@ private:
 
 int main(int argc, char** argv) {
     using namespace zv::bench;
-    // ZV_NARROW=1 measures the SSE2 kernels on a machine that has wider ones.
+    // ZV_NARROW=1 measures the kernels a CPU without AVX2 gets (SSSE3 where present) on a machine
+    // that has wider ones; ZV_KERNELS=sse2, ssse3 or avx2 picks a tier (at most what the CPU has).
     if (const char* narrow = std::getenv("ZV_NARROW"); narrow && *narrow && *narrow != '0')
         zv::raster::setWideKernels(false);
+    if (const char* kernels = std::getenv("ZV_KERNELS"); kernels && *kernels) {
+        const std::string k = kernels;
+        zv::raster::setKernelTier(k == "sse2" ? zv::raster::KernelTier::Sse2
+                                  : k == "ssse3" ? zv::raster::KernelTier::Ssse3
+                                                 : zv::raster::KernelTier::Avx2);
+    }
+    static const char* const kTierNames[] = {"SSE2", "SSSE3", "AVX2"};
+    std::printf("pixel kernels: %s\n", kTierNames[static_cast<int>(zv::raster::kernelTier())]);
     static OurPeer ours(sources());
     static PixmanPeer theirs(sources());
     for (const Workload& w : workloads()) {

@@ -12,6 +12,7 @@
 #ifdef __SSE2__
 #include <immintrin.h>
 #define ZV_AVX2 __attribute__((target("avx2")))
+#define ZV_SSSE3 __attribute__((target("ssse3")))
 #endif
 
 namespace zv::raster {
@@ -109,6 +110,7 @@ struct Scratch {
     std::vector<int32_t> spreadWeight;
     std::vector<int16_t> pairs;
     std::vector<int16_t> filteredRows[2];  // horizontally filtered texel rows, see drawAxisAligned
+    std::vector<uint8_t> byteWeight;       // per column (128 − w, w) four times, for the SSSE3 kernels
     std::vector<uint32_t> zeroStore;
     Px* span() { return spanStore.data(); }
     const Px* zeroRow() { return zeroStore.data(); }
@@ -422,7 +424,194 @@ ZV_AVX2 int horizontalPassAvx2(const int16_t* row, const int32_t* col, const int
     return k;
 }
 
-bool useWideKernels() { return wideKernels(); }
+// The SSSE3 tier of the separable filter, vertical pass first like the wide kernels.
+// Vertical pass: plain V[i] (four 16-bit channels per texel) for texel columns [i0, i1], zero
+// outside the frame, each V = top·(128 − wy) + bottom·wy from one 8-bit multiply-add (at most
+// 255·128, so exact). A row on texel centres (wy = 0) passes bottom = top and weighs both by 64,
+// since 128 is no signed byte.
+ZV_SSSE3 void verticalRowSsse3(const TexView& tex, const Px* top, const Px* bot, int wy, int i0, int i1,
+                               int16_t* out) {
+    const int wt = wy == 0 ? 64 : 128 - wy, wb = wy == 0 ? 64 : wy;
+    auto scalar = [&](int i) {
+        int16_t* o = out + static_cast<ptrdiff_t>(i - i0) * 4;
+        const bool in = i >= tex.x0 && i < tex.x1;
+        for (int c = 0; c < 4; ++c)
+            o[c] = in ? static_cast<int16_t>(((top[i] >> (8 * c)) & 0xff) * wt + ((bot[i] >> (8 * c)) & 0xff) * wb) : 0;
+    };
+    int i = i0;
+    for (; i <= i1 && i < tex.x0; ++i) scalar(i);
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>((wb << 8) | wt));
+    for (; i + 3 <= i1 && i + 3 < tex.x1; i += 4) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + i));
+        __m128i* o = reinterpret_cast<__m128i*>(out + static_cast<ptrdiff_t>(i - i0) * 4);
+        _mm_storeu_si128(o, _mm_maddubs_epi16(_mm_unpacklo_epi8(t, b), w));
+        _mm_storeu_si128(o + 1, _mm_maddubs_epi16(_mm_unpackhi_epi8(t, b), w));
+    }
+    for (; i <= i1; ++i) scalar(i);
+}
+
+// Each column's packed weights repeated over a register, for horizontalPassSsse3/horizontalOverSsse3.
+void broadcastWeights(const int32_t* weight, int n, int32_t* out) {
+    for (int k = 0; k < n; ++k)
+        for (int r = 0; r < 4; ++r) out[k * 4 + r] = weight[k];
+}
+
+// The horizontal pass over verticalRowSsse3's values for four columns: two registers of 16-bit
+// channels (columns k, k+1 and k+2, k+3), each (V[i]·(128 − wx) + V[i+1]·wx) >> 14.
+ZV_SSSE3 inline __m128i horizontalTap(const int16_t* row, const int32_t* col, const int32_t* broad, int j) {
+    // (V_i, V_i+1) as loaded, to per-channel pairs (r_i, r_i+1, g_i, g_i+1, ...).
+    const __m128i interleave = _mm_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + static_cast<ptrdiff_t>(col[j]) * 4));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(broad + static_cast<ptrdiff_t>(j) * 4));
+    return _mm_srli_epi32(_mm_madd_epi16(_mm_shuffle_epi8(v, interleave), w), 14);
+}
+
+ZV_SSSE3 inline void horizontalFour(const int16_t* row, const int32_t* col, const int32_t* broad, int k,
+                                    __m128i& s01, __m128i& s23) {
+    s01 = _mm_packs_epi32(horizontalTap(row, col, broad, k), horizontalTap(row, col, broad, k + 1));
+    s23 = _mm_packs_epi32(horizontalTap(row, col, broad, k + 2), horizontalTap(row, col, broad, k + 3));
+}
+
+// "Over" (optionally modulated) of four filtered pixels in 16-bit channels (pixels k, k+1 in s01,
+// k+2, k+3 in s23) onto dst[0..3]: the same arithmetic as blendSpan, so the pixels are identical.
+template <bool Modulated>
+ZV_SSSE3 inline void overFourSsse3(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+    // The alpha word of each pixel over its four channels.
+    const __m128i alpha = _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    if (Modulated) {
+        s01 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s01, mod16), c128), c257);
+        s23 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s23, mod16), c128), c257);
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i i01 = _mm_sub_epi16(c255, _mm_shuffle_epi8(s01, alpha));
+    const __m128i i23 = _mm_sub_epi16(c255, _mm_shuffle_epi8(s23, alpha));
+    const __m128i d01 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), i01), c128), c257);
+    const __m128i d23 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), i23), c128), c257);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(_mm_add_epi16(s01, d01), _mm_add_epi16(s23, d23)));
+}
+
+// The SSSE3 tier for rows magnified (or unscaled) in y, horizontal pass first like the SSE2 one.
+// Horizontal pass straight from one texel row: out[k] = the four channels of
+// row[i]·(128 − w) + row[i + 1]·w − 128·128 with i = col[k] + iMin (texels outside the frame read
+// as zero). One 8-bit multiply-add gives it: the weights as unsigned bytes against texel − 128 as
+// signed ones, and the weights sum to 128.
+ZV_SSSE3 void horizontalRowSsse3(const TexView& tex, const Px* row, const int32_t* col, int iMin, const int32_t* weight,
+                                 const uint8_t* byteWeight, int n, int kIn0, int kIn1, int16_t* out) {
+    auto scalar = [&](int k) {
+        const int i = col[k] + iMin;
+        const uint32_t a = i >= tex.x0 && i < tex.x1 ? row[i] : 0, b = i + 1 >= tex.x0 && i + 1 < tex.x1 ? row[i + 1] : 0;
+        const int32_t w1 = weight[k] >> 16, w0 = weight[k] & 0xffff;
+        for (int c = 0; c < 4; ++c)
+            out[k * 4 + c] = static_cast<int16_t>(((a >> (8 * c)) & 0xff) * w0 + ((b >> (8 * c)) & 0xff) * w1 - 16384);
+    };
+    int k = 0;
+    for (; k < kIn0; ++k) scalar(k);
+    const Px* base = row + iMin;
+    // Texels (i, i+1) of two columns to per-channel pairs (r_i, r_i+1, g_i, g_i+1, ...).
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    for (; k + 2 <= kIn1; k += 2) {
+        const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[k]));
+        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[k + 1]));
+        const __m128i taps = _mm_xor_si128(_mm_shuffle_epi8(_mm_unpacklo_epi64(a, b), order), bias);
+        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(byteWeight + static_cast<ptrdiff_t>(k) * 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<ptrdiff_t>(k) * 4), _mm_maddubs_epi16(w, taps));
+    }
+    for (; k < n; ++k) scalar(k);
+}
+
+// Vertical pass over two rows from horizontalRowSsse3 (G = H − 128·128) for pixels j, j + 1:
+// (H_top·(128 − wy) + H_bot·wy) >> 14 without 32-bit products. With D = H_bot − H_top it is
+// (H_top + floor(D·wy / 128)) >> 7, and floor(D·wy / 128) + 256·wy is the unsigned high product
+// of D + 32768 and wy·512; every step stays within 16 bits, so the result is exact.
+ZV_SSSE3 inline __m128i verticalTwoSsse3(const int16_t* top, const int16_t* bot, int j, __m128i w, __m128i k) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + static_cast<ptrdiff_t>(j) * 4));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + static_cast<ptrdiff_t>(j) * 4));
+    const __m128i d = _mm_xor_si128(_mm_sub_epi16(b, t), _mm_set1_epi16(static_cast<int16_t>(0x8000)));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_mulhi_epu16(d, w)), k), 7);
+}
+
+// verticalTwoSsse3 over a row into "over" (Blend = true) or into a span of pixels.
+template <bool Blend, bool Modulated>
+ZV_SSSE3 void verticalRowsSsse3(const int16_t* top, const int16_t* bot, int wy, int n, uint32_t mod, Px* dst) {
+    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(wy << 9));
+    const __m128i k = _mm_set1_epi16(static_cast<int16_t>(16384 - 256 * wy));
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        const __m128i s01 = verticalTwoSsse3(top, bot, x, w, k), s23 = verticalTwoSsse3(top, bot, x + 2, w, k);
+        if (Blend) overFourSsse3<Modulated>(s01, s23, mod16, dst + x);
+        else _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(s01, s23));
+    }
+    if (x < n) {
+        Px rest[4];
+        for (int q = x; q < n; ++q) {
+            uint32_t px = 0;
+            for (int c = 0; c < 4; ++c) {
+                const int ht = top[q * 4 + c] + 16384, hb = bot[q * 4 + c] + 16384;
+                px |= static_cast<uint32_t>((ht * (128 - wy) + hb * wy) >> 14) << (8 * c);
+            }
+            rest[q - x] = px;
+        }
+        if (Blend) blendSpan(dst + x, rest, n - x, SpanBlender::make(BlendFunc::normal(), mod));
+        else std::copy(rest, rest + (n - x), dst + x);
+    }
+}
+
+// One column of the horizontal pass, for the ends of a span.
+inline uint32_t horizontalOne(const int16_t* row, const int32_t* col, const int32_t* weight, int k) {
+    const int16_t* v = row + static_cast<ptrdiff_t>(col[k]) * 4;
+    const int32_t w1 = weight[k] >> 16, w0 = weight[k] & 0xffff;
+    uint32_t px = 0;
+    for (int c = 0; c < 4; ++c) px |= static_cast<uint32_t>((v[c] * w0 + v[c + 4] * w1) >> 14) << (8 * c);
+    return px;
+}
+
+ZV_SSSE3 void horizontalPassSsse3(const int16_t* pairs, const int32_t* col, const int32_t* weight,
+                                  const int32_t* broad, int n, Px* out) {
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        __m128i s01, s23;
+        horizontalFour(pairs, col, broad, k, s01, s23);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(s01, s23));
+    }
+    for (; k < n; ++k) out[k] = horizontalOne(pairs, col, weight, k);
+}
+
+// horizontalPassSsse3 followed by the "over" blend (optionally modulated) without the round trip
+// through a span: the same arithmetic as blendSpan, so the pixels are identical.
+template <bool Modulated>
+ZV_SSSE3 void horizontalOverSsse3(const int16_t* pairs, const int32_t* col, const int32_t* weight,
+                                  const int32_t* broad, int n, uint32_t mod, Px* dst) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255), c128 = _mm_set1_epi16(128), c257 = _mm_set1_epi16(257);
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), zero);
+    // The alpha word of each pixel over its four channels.
+    const __m128i alpha = _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        __m128i s01, s23;
+        horizontalFour(pairs, col, broad, k, s01, s23);
+        if (Modulated) {
+            s01 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s01, mod16), c128), c257);
+            s23 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(s23, mod16), c128), c257);
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
+        const __m128i i01 = _mm_sub_epi16(c255, _mm_shuffle_epi8(s01, alpha));
+        const __m128i i23 = _mm_sub_epi16(c255, _mm_shuffle_epi8(s23, alpha));
+        const __m128i d01 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), i01), c128), c257);
+        const __m128i d23 = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), i23), c128), c257);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_packus_epi16(_mm_add_epi16(s01, d01), _mm_add_epi16(s23, d23)));
+    }
+    if (k < n) {
+        Px rest[4];
+        for (int j = k; j < n; ++j) rest[j - k] = horizontalOne(pairs, col, weight, j);
+        blendSpan(dst + k, rest, n - k, SpanBlender::make(BlendFunc::normal(), mod));
+    }
+}
 #endif
 
 // Vertical pass of the separable filter: for texel columns [i0, i1] writes the pair
@@ -634,12 +823,19 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
         iMax = std::max(iMax, i);
     }
     for (int k = 0; k < width; ++k) sc.colIndex[static_cast<size_t>(k)] -= iMin;
-    const int32_t* spread = nullptr;
+    const int32_t* spread = nullptr;  // weights for the AVX2 kernels
+    const int32_t* broad = nullptr;   // weights for the SSSE3 kernels
 #ifdef __SSE2__
-    if (useWideKernels()) {
+    const KernelTier tier = kernelTier();
+    if (tier != KernelTier::Sse2) {
         sc.spreadWeight.resize(static_cast<size_t>(width) * 4 + 16);
-        spreadWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
-        spread = sc.spreadWeight.data();
+        if (tier == KernelTier::Avx2) {
+            spreadWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
+            spread = sc.spreadWeight.data();
+        } else {
+            broadcastWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
+            broad = sc.spreadWeight.data();
+        }
     }
 #endif
     Px* span = sc.span();
@@ -656,6 +852,16 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
             ++inside;
         }
         if (inside != kIn1 - kIn0) kIn0 = kIn1 = 0;  // not one run: every column checked
+        if (broad) {
+            sc.byteWeight.resize(static_cast<size_t>(width) * 8 + 16);
+            for (int k = 0; k < width; ++k) {
+                const int32_t wk = sc.colWeight[static_cast<size_t>(k)];
+                for (int c = 0; c < 4; ++c) {
+                    sc.byteWeight[static_cast<size_t>(k) * 8 + 2 * c] = static_cast<uint8_t>(wk & 0xffff);
+                    sc.byteWeight[static_cast<size_t>(k) * 8 + 2 * c + 1] = static_cast<uint8_t>(wk >> 16);
+                }
+            }
+        }
         int cached[2] = {INT32_MIN, INT32_MIN};
         for (auto& r : sc.filteredRows)
             if (r.size() < static_cast<size_t>(width) * 4 + 8) r.resize(static_cast<size_t>(width) * 4 + 8);
@@ -665,9 +871,16 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
             const int slot = cached[0] == keep ? 1 : 0;
             int16_t* out = sc.filteredRows[slot].data();
             if (j >= tex.y0 && j < tex.y1) {
-                horizontalRow(tex, tex.row(j), sc.colIndex.data(), iMin, sc.colWeight.data(), width, kIn0, kIn1, out);
+#ifdef __SSE2__
+                if (broad)
+                    horizontalRowSsse3(tex, tex.row(j), sc.colIndex.data(), iMin, sc.colWeight.data(),
+                                       sc.byteWeight.data(), width, kIn0, kIn1, out);
+                else
+#endif
+                    horizontalRow(tex, tex.row(j), sc.colIndex.data(), iMin, sc.colWeight.data(), width, kIn0, kIn1, out);
             } else {
-                std::fill(out, out + static_cast<ptrdiff_t>(width) * 4, int16_t{0});
+                // Zero texels; the SSSE3 rows hold H − 128·128.
+                std::fill(out, out + static_cast<ptrdiff_t>(width) * 4, broad ? int16_t{-16384} : int16_t{0});
             }
             cached[slot] = j;
             return out;
@@ -680,6 +893,17 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
             const int16_t* top = filtered(j, j + 1);
             const int16_t* bot = wy == 0 ? top : filtered(j + 1, j);
 #ifdef __SSE2__
+            if (broad) {
+                Px* dst = target.row(y) + x0;
+                if (blender.kind == BlendKind::Over) {
+                    if (blender.modulated()) verticalRowsSsse3<true, true>(top, bot, wy, width, blender.modulate, dst);
+                    else verticalRowsSsse3<true, false>(top, bot, wy, width, blender.modulate, dst);
+                    continue;
+                }
+                verticalRowsSsse3<false, false>(top, bot, wy, width, blender.modulate, span);
+                blendSpan(dst, span, width, blender);
+                continue;
+            }
             if (blender.kind == BlendKind::Over) {
                 if (blender.modulated()) verticalOverRows<true>(top, bot, wy, width, blender.modulate, target.row(y) + x0);
                 else verticalOverRows<false>(top, bot, wy, width, blender.modulate, target.row(y) + x0);
@@ -697,6 +921,25 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
         const int j = tv >> 16, wy = (tv >> 9) & 127;
         const bool topIn = j >= tex.y0 && j < tex.y1, botIn = j + 1 >= tex.y0 && j + 1 < tex.y1;
         if (!topIn && !botIn) continue;
+#ifdef __SSE2__
+        if (broad) {
+            if (wy == 0 && !topIn) continue;
+            const Px* top = topIn ? tex.row(j) : zero;
+            const Px* bot = wy == 0 ? top : botIn ? tex.row(j + 1) : zero;
+            verticalRowSsse3(tex, top, bot, wy, iMin, iMax + 1, sc.pairs.data());
+            const int32_t* col = sc.colIndex.data();
+            const int32_t* weight = sc.colWeight.data();
+            if (blender.kind == BlendKind::Over) {
+                Px* dst = target.row(y) + x0;
+                if (blender.modulated()) horizontalOverSsse3<true>(sc.pairs.data(), col, weight, broad, width, blender.modulate, dst);
+                else horizontalOverSsse3<false>(sc.pairs.data(), col, weight, broad, width, blender.modulate, dst);
+                continue;
+            }
+            horizontalPassSsse3(sc.pairs.data(), col, weight, broad, width, span);
+            blendSpan(target.row(y) + x0, span, width, blender);
+            continue;
+        }
+#endif
         if (wy == 0) {
             if (!topIn) continue;
             horizontalFromRow(tex, tex.row(j), sc.colIndex.data(), iMin, sc.colWeight.data(), width, span);

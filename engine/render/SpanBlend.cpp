@@ -122,6 +122,48 @@ void addSpan(Px* dst, const Px* src, int n, uint32_t mod) {
     for (; i < n; ++i) dst[i] = addPixel(Modulated ? modulatePixel(src[i], mod) : src[i], dst[i]);
 }
 
+// "Over" with the alpha spread by byte shuffles instead of unpacks and word shuffles, for CPUs
+// with SSSE3 (checked once at run time): the same arithmetic, so the very same pixels.
+#define ZV_SSSE3 __attribute__((target("ssse3")))
+
+template <bool Modulated>
+ZV_SSSE3 void overSpanSsse3(Px* dst, const Px* src, int n, uint32_t mod) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), zero);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    // 255 − alpha of pixels 0, 1 (and 2, 3), widened to 16 bits.
+    const __m128i alphaLo = _mm_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m128i alphaHi = _mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m128i ones = _mm_set1_epi32(-1);
+    auto* const out = reinterpret_cast<__m128i*>(dst);
+    int i = 0;
+    // Eight pixels per round: the opaque and clear tests are shared by both halves.
+    for (; i + 8 <= n; i += 8) {
+        __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 4));
+        if (Modulated) {
+            s0 = modulate4(s0, mod16);
+            s1 = modulate4(s1, mod16);
+        }
+        const __m128i both = _mm_and_si128(_mm_and_si128(s0, s1), alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(both, alphaMask)) == 0xffff) {
+            _mm_storeu_si128(out + i / 4, s0);
+            _mm_storeu_si128(out + i / 4 + 1, s1);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(s0, s1), zero)) == 0xffff) continue;
+        const __m128i d0 = _mm_loadu_si128(out + i / 4), d1 = _mm_loadu_si128(out + i / 4 + 1);
+        const __m128i inv0 = _mm_xor_si128(s0, ones), inv1 = _mm_xor_si128(s1, ones);
+        const __m128i lo0 = mul255x8(_mm_unpacklo_epi8(d0, zero), _mm_shuffle_epi8(inv0, alphaLo));
+        const __m128i hi0 = mul255x8(_mm_unpackhi_epi8(d0, zero), _mm_shuffle_epi8(inv0, alphaHi));
+        const __m128i lo1 = mul255x8(_mm_unpacklo_epi8(d1, zero), _mm_shuffle_epi8(inv1, alphaLo));
+        const __m128i hi1 = mul255x8(_mm_unpackhi_epi8(d1, zero), _mm_shuffle_epi8(inv1, alphaHi));
+        _mm_storeu_si128(out + i / 4, _mm_adds_epu8(s0, _mm_packus_epi16(lo0, hi0)));
+        _mm_storeu_si128(out + i / 4 + 1, _mm_adds_epu8(s1, _mm_packus_epi16(lo1, hi1)));
+    }
+    if (i < n) overSpan<Modulated>(dst + i, src + i, n - i, mod);
+}
+
 // The same kernels eight pixels wide, for CPUs that have AVX2 (checked once at run time).
 #define ZV_AVX2 __attribute__((target("avx2")))
 
@@ -177,7 +219,11 @@ ZV_AVX2 void addSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
     if (i < n) addSpan<Modulated>(dst + i, src + i, n - i, mod);
 }
 
-bool g_wide = __builtin_cpu_supports("avx2");
+KernelTier widestTier() {
+    if (__builtin_cpu_supports("avx2")) return KernelTier::Avx2;
+    if (__builtin_cpu_supports("ssse3")) return KernelTier::Ssse3;
+    return KernelTier::Sse2;
+}
 #else
 template <bool Modulated>
 void overSpan(Px* dst, const Px* src, int n, uint32_t mod) {
@@ -191,23 +237,28 @@ void addSpan(Px* dst, const Px* src, int n, uint32_t mod) {
     for (int i = 0; i < n; ++i) dst[i] = addPixel(Modulated ? modulatePixel(src[i], mod) : src[i], dst[i]);
 }
 #define overSpanAvx2 overSpan
+#define overSpanSsse3 overSpan
 #define addSpanAvx2 addSpan
-bool g_wide = false;
+KernelTier widestTier() { return KernelTier::Sse2; }
 #endif
+
+KernelTier g_tier = widestTier();
 
 }  // namespace
 
-bool setWideKernels(bool enabled) {
-#ifdef __SSE2__
-    const bool previous = g_wide;
-    g_wide = enabled && __builtin_cpu_supports("avx2");
+KernelTier setKernelTier(KernelTier wanted) {
+    const KernelTier previous = g_tier;
+    g_tier = std::min(wanted, widestTier());
     return previous;
-#else
-    return false;
-#endif
 }
 
-bool wideKernels() { return g_wide; }
+KernelTier kernelTier() { return g_tier; }
+
+bool setWideKernels(bool enabled) {
+    return setKernelTier(enabled ? KernelTier::Avx2 : KernelTier::Ssse3) == KernelTier::Avx2;
+}
+
+bool wideKernels() { return g_tier == KernelTier::Avx2; }
 
 SpanBlender SpanBlender::make(BlendFunc func, uint32_t modulate) {
     SpanBlender b;
@@ -223,9 +274,12 @@ void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& b) {
     if (n <= 0) return;
     switch (b.kind) {
         case BlendKind::Over:
-            if (g_wide && n >= 64) {
+            if (g_tier == KernelTier::Avx2 && n >= 64) {
                 if (b.modulated()) overSpanAvx2<true>(dst, src, n, b.modulate);
                 else overSpanAvx2<false>(dst, src, n, b.modulate);
+            } else if (g_tier >= KernelTier::Ssse3) {
+                if (b.modulated()) overSpanSsse3<true>(dst, src, n, b.modulate);
+                else overSpanSsse3<false>(dst, src, n, b.modulate);
             } else if (b.modulated()) {
                 overSpan<true>(dst, src, n, b.modulate);
             } else {
@@ -233,7 +287,7 @@ void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& b) {
             }
             return;
         case BlendKind::Add:
-            if (g_wide && n >= 64) {
+            if (g_tier == KernelTier::Avx2 && n >= 64) {
                 if (b.modulated()) addSpanAvx2<true>(dst, src, n, b.modulate);
                 else addSpanAvx2<false>(dst, src, n, b.modulate);
             } else if (b.modulated()) {

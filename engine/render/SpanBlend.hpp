@@ -27,8 +27,18 @@ void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& blender);
 /// The same with one source colour for the whole span.
 void fillSpan(Px* dst, uint32_t src, int n, const SpanBlender& blender);
 
-/// Uses the eight-pixel (AVX2) kernels when `enabled` and the CPU has them; on by default where
-/// available. Returns the previous setting (tests run both paths).
+/// The instruction sets the pixel kernels may use: the x86-64 baseline, SSSE3 (byte shuffles and
+/// 8-bit multiplies, four pixels per register) and AVX2 (eight pixels). Every tier gives the very
+/// same pixels; only the speed differs.
+enum class KernelTier : uint8_t { Sse2, Ssse3, Avx2 };
+
+/// Uses the widest tier up to `wanted` that the CPU has (asked once through cpuid); the default is
+/// the widest available. Returns the previous tier (tests and benchmarks run each path).
+KernelTier setKernelTier(KernelTier wanted);
+[[nodiscard]] KernelTier kernelTier();
+
+/// Uses the eight-pixel (AVX2) kernels when `enabled` and the CPU has them, otherwise the widest
+/// narrower tier; on by default where available. Returns whether they were in use.
 bool setWideKernels(bool enabled);
 [[nodiscard]] bool wideKernels();
 

@@ -3,6 +3,7 @@
 #include <pixman.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/base/RefCounted.hpp"
 #include "engine/render/Renderer.hpp"
@@ -106,14 +107,20 @@ TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
         {"mirrored in y, magnified", 90, 70, 300, 300, 1.7f, -2.2f, 0, 255, false},
         {"additive, magnified", 48, 40, 700, 500, 2.5f, 2.5f, 0, 180, true},
     };
-    // The kernels differ only in width: both give the very same pixels.
+    // The kernels differ only in width and instructions: all give the very same pixels.
     std::vector<Framebuffer> wideFrames;
-    // Both the eight-pixel kernels (where the CPU has them) and the SSE2 ones.
-    for (const bool wide : {true, false}) {
-    const bool previous = raster::setWideKernels(wide);
+    // The eight-pixel kernels, the SSSE3 ones (each where the CPU has them) and the SSE2 ones.
+    const std::pair<raster::KernelTier, const char*> tiers[] = {
+        {raster::KernelTier::Avx2, ", wide kernels"},
+        {raster::KernelTier::Ssse3, ", SSSE3 kernels"},
+        {raster::KernelTier::Sse2, ", SSE2 kernels"},
+    };
+    for (const auto& [tier, tierName] : tiers) {
+    const bool wide = tier == raster::KernelTier::Avx2;
+    const raster::KernelTier previous = raster::setKernelTier(tier);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Placement& p = cases[i];
-        SCOPED_TRACE(std::string(p.name) + (wide ? ", wide kernels" : ", narrow kernels"));
+        SCOPED_TRACE(std::string(p.name) + tierName);
         std::vector<uint8_t> texels = testpics::softBlob(p.texW, p.texH, 3);
         Ref<Texture> texture = Texture::createWithPixels(p.texW, p.texH, texels, "blob");
         ASSERT_TRUE(texture);
@@ -126,7 +133,7 @@ TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
         if (wide) wideFrames.push_back(ours);
         else EXPECT_EQ(testpics::maxChannelDifference(ours, wideFrames[i]), 0);
     }
-    raster::setWideKernels(previous);
+    raster::setKernelTier(previous);
     }
 }
 
