@@ -59,9 +59,9 @@ TEST_F(GameAppTest, LaunchAfterThreeCachedAtlasesClearsTheirFlagsAndTheNextJourn
 
 TEST_F(GameAppTest, SplashLeavesForTheHomeScreenAfterOneSecond) {
     app.applicationDidFinishLaunching();
-    m_harness.advanceSeconds(0.95);
+    harness().advanceSeconds(0.95);
     EXPECT_EQ(runningLayer(), "SplashScreen");
-    m_harness.advanceSeconds(0.1);
+    harness().advanceSeconds(0.1);
     EXPECT_EQ(runningLayer(), "MainScreenPostWed");
     const zv::TraceEvent* scene = zv::Trace::instance().last("scene");
     ASSERT_NE(scene, nullptr);
@@ -97,7 +97,7 @@ TEST_F(GameAppTest, EveryReplacementGivesTheIncomingSceneTheStoredVerticalScale)
     app.applicationDidFinishLaunching();
     store().setFloatForKey("Scale_Ratio", 0.5f);
     const zv::Ref<zv::Scene> first = zv::Director::getInstance()->getRunningScene();
-    m_harness.advanceSeconds(1.1);
+    harness().advanceSeconds(1.1);
     EXPECT_FLOAT_EQ(first->getScaleY(), 1.0f);
     EXPECT_FLOAT_EQ(zv::Director::getInstance()->getRunningScene()->getScaleY(), 0.5f);
 }

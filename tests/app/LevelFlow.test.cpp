@@ -13,8 +13,8 @@ class LevelFlowTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        m_harness.run(zv::Scene::create());
-        m_harness.step();
+        harness().run(zv::Scene::create());
+        harness().step();
         zv::Trace::instance().clear();
     }
     [[nodiscard]] const zv::TraceEvent* lastScene() const { return zv::Trace::instance().last("scene"); }
@@ -58,14 +58,14 @@ TEST_F(LevelFlowTest, EachWayNamesItsSceneTransitionAndDuration) {
         RunningLevel = 38;
         zv::Trace::instance().clear();
         c.go();
-        m_harness.step();
+        harness().step();
         const zv::TraceEvent* scene = lastScene();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->str("name"), c.scene);
         EXPECT_EQ(scene->str("transition"), c.transition);
         EXPECT_NEAR(scene->num("duration"), c.duration, 1e-6);
         EXPECT_EQ(RunningLevel, c.levelAfter);
-        m_harness.advanceSeconds(1.2);
+        harness().advanceSeconds(1.2);
     }
 }
 
@@ -102,7 +102,7 @@ TEST_F(LevelFlowTest, OnlyTheWayBackToTheBookAsksForAnAd) {
     RunningLevel = 38;
     GlobalNext();
     GlobleNext();
-    m_harness.advanceSeconds(1.5);
+    harness().advanceSeconds(1.5);
     EXPECT_EQ(adRequests(), 0u);
     gotoLevelScreen();
     EXPECT_EQ(adRequests(), 1u);
@@ -117,11 +117,11 @@ TEST_F(LevelFlowTest, LevelUnlockedStoresTheNextLevelsKey) {
 }
 
 TEST_F(LevelFlowTest, RoundFadeClosesSwapsAndOpensWithTouchesOff) {
-    zv::Ref<zv::Scene> outgoing = m_harness.runningScene();
+    zv::Ref<zv::Scene> outgoing = harness().runningScene();
     zv::Ref<zv::Scene> incoming = IntroductionScreen::createScene();
     zv::Director::getInstance()->replaceScene(TransitionRoundFade::create(1.0f, incoming.get()));
-    m_harness.step();
-    zv::Scene* transition = m_harness.runningScene();
+    harness().step();
+    zv::Scene* transition = harness().runningScene();
     ASSERT_TRUE(transition->isTransition());
     zv::Node* iris = nullptr;
     for (zv::Node* child : transition->getChildren())
@@ -131,15 +131,15 @@ TEST_F(LevelFlowTest, RoundFadeClosesSwapsAndOpensWithTouchesOff) {
     EXPECT_FALSE(incoming->isVisible());
     EXPECT_TRUE(zv::Director::getInstance()->getEventDispatcher().areTouchesSuspended());
 
-    m_harness.advanceSeconds(0.25);
+    harness().advanceSeconds(0.25);
     EXPECT_LT(iris->getScale(), 16.0f);
     EXPECT_GT(iris->getScale(), 1.0f);
     EXPECT_FALSE(incoming->isVisible());
-    m_harness.advanceSeconds(0.27);  // past d/2: the scenes have swapped
+    harness().advanceSeconds(0.27);  // past d/2: the scenes have swapped
     EXPECT_TRUE(incoming->isVisible());
     EXPECT_FALSE(outgoing->isVisible());
-    m_harness.advanceSeconds(0.5);
-    EXPECT_EQ(m_harness.runningScene(), incoming.get());
+    harness().advanceSeconds(0.5);
+    EXPECT_EQ(harness().runningScene(), incoming.get());
     EXPECT_FALSE(zv::Director::getInstance()->getEventDispatcher().areTouchesSuspended());
 }
 
@@ -150,10 +150,10 @@ TEST_F(LevelFlowTest, TheMenuScreensReportTheirAnalyticsNames) {
         return names;
     };
     RunningLevel = 38;
-    m_harness.run(IntroductionScreen::createScene());
-    m_harness.step();
-    m_harness.run(LevelScreen3::createScene());
-    m_harness.step();
+    harness().run(IntroductionScreen::createScene());
+    harness().step();
+    harness().run(LevelScreen3::createScene());
+    harness().step();
     const std::vector<std::string> names = screens();
     for (const char* expected : {"Zorvelle : IntroductionScreen", "LevelScreen3", "Quillomb : MoreAppBTNCommon"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;

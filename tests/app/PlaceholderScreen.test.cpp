@@ -14,9 +14,9 @@ protected:
     T* start(int level) {
         RunningLevel = level;
         store().setIntegerForKey("SpineIndex", 1);
-        m_harness.run(T::createScene());
-        m_harness.step();
-        return m_harness.findOf<T>();
+        harness().run(T::createScene());
+        harness().step();
+        return harness().findOf<T>();
     }
 };
 }  // namespace
@@ -25,12 +25,12 @@ TEST_F(StandInActivityTest, DoneSavesThePhotoThenOpensTheLevelCompletePopup) {
     VidayView* activity = start<VidayView>(38);
     ASSERT_NE(activity, nullptr);
     ASSERT_NE(activity->overlay(), nullptr);
-    m_harness.tap(zv::Harness::centreOf(activity->doneButton()));
-    m_harness.advanceSeconds(0.3);
-    EXPECT_EQ(m_harness.findOf<CompletePopup>(), nullptr) << "the tap effect plays first";
-    m_harness.advanceSeconds(0.7);
+    harness().tap(zv::Harness::centreOf(activity->doneButton()));
+    harness().advanceSeconds(0.3);
+    EXPECT_EQ(harness().findOf<CompletePopup>(), nullptr) << "the tap effect plays first";
+    harness().advanceSeconds(0.7);
     EXPECT_TRUE(std::filesystem::exists(dataDir() / "Image_Save.png"));
-    EXPECT_NE(m_harness.findOf<CompletePopup>(), nullptr);
+    EXPECT_NE(harness().findOf<CompletePopup>(), nullptr);
     EXPECT_TRUE(store().getBoolForKey("Level_39_Unlocked"));
     EXPECT_EQ(TotalViewPlay, 1) << "the phase shower counts a completed play";
     EXPECT_GE(zv::Trace::instance().count("screen"), 1u);
@@ -39,8 +39,8 @@ TEST_F(StandInActivityTest, DoneSavesThePhotoThenOpensTheLevelCompletePopup) {
 TEST_F(StandInActivityTest, TheFirstSceneOfATwoSceneLevelLeadsToItsSecondScene) {
     RingFinding1* activity = start<RingFinding1>(40);
     ASSERT_NE(activity, nullptr);
-    m_harness.tap(zv::Harness::centreOf(activity->doneButton()));
-    m_harness.advanceSeconds(0.5);
+    harness().tap(zv::Harness::centreOf(activity->doneButton()));
+    harness().advanceSeconds(0.5);
     const zv::TraceEvent* scene = zv::Trace::instance().last("scene");
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->str("name"), "RingFinding2");

@@ -147,7 +147,7 @@ TEST_F(DemoClassTest, TheShareSheetSavesTheSceneHidesThePromotionAndBringsItBack
     GameApp app;
     app.applicationDidFinishLaunching();  // installs the scene photo
     zv::Director::getInstance()->replaceScene(zv::Scene::create());  // a scene that calls no host
-    m_harness.step();
+    harness().step();
     zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
     scene->setScaleY(0.5f);
     zv::Trace::instance().clear();
@@ -164,9 +164,9 @@ TEST_F(DemoClassTest, TheShareSheetSavesTheSceneHidesThePromotionAndBringsItBack
     EXPECT_NE(file->str("name").find("Image_Save.png"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dataDir() / "Image_Save.png"));
     EXPECT_FLOAT_EQ(scene->getScaleY(), 0.5f);
-    m_harness.advanceSeconds(1.9);
+    harness().advanceSeconds(1.9);
     EXPECT_EQ(methods().size(), 2u);
-    m_harness.advanceSeconds(0.2);
+    harness().advanceSeconds(0.2);
     EXPECT_EQ(methods().back(), "showMore");
 
     zv::Trace::instance().clear();
