@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "app/BuildSettings.hpp"
-#include "app/Globals.hpp"
+#include "core/BuildSettings.hpp"
+#include "core/Globals.hpp"
+#include "app/SceneRegistry.hpp"
 #include "app/ScenePhoto.hpp"
 #include "app/SplashScreen.hpp"
 #include "bridge/GoogleAnalytics.hpp"
@@ -58,6 +59,7 @@ void GameApp::initGLContextAttrs() {
 }
 
 bool GameApp::applicationDidFinishLaunching() {
+    registerGameScenes();
     zv::Director* director = zv::Director::getInstance();
     if (!zv::View::current()) zv::View::install(std::make_unique<zv::View>("AndroidSampleProject"));
 

@@ -1,10 +1,10 @@
 #include "app/SplashScreen.hpp"
 
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "bridge/demoClass.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
-#include "menus/MainScreenPostWed.hpp"
+#include "core/Navigation.hpp"
 
 namespace {
 constexpr float kSplashSeconds = 1.0f;
@@ -25,4 +25,4 @@ bool SplashScreen::init() {
     return true;
 }
 
-void SplashScreen::RunMyScene(float) { zv::Director::getInstance()->replaceScene(MainScreenPostWed::createScene()); }
+void SplashScreen::RunMyScene(float) { goToHome(); }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/BuildSettings.hpp"
-#include "app/Globals.hpp"
+#include "core/BuildSettings.hpp"
+#include "core/Globals.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Trace.hpp"
 #include "engine/files/FileUtils.hpp"

@@ -15,4 +15,4 @@ set(ZV_MORE_GAME_2_URL "market://details?id=com.fennick.holicolours" CACHE STRIN
 set(ZV_MORE_GAME_3_URL "market://details?id=com.fennick.rakhiday" CACHE STRING "More-games entry 3")
 set(ZV_MORE_GAME_4_URL "market://details?id=com.fennick.kitchenchef" CACHE STRING "More-games entry 4")
 set(ZV_MORE_GAME_5_URL "market://details?id=com.fennick.babycare" CACHE STRING "More-games entry 5")
-configure_file(${PROJECT_SOURCE_DIR}/app/BuildSettings.hpp.in ${PROJECT_BINARY_DIR}/generated/app/BuildSettings.hpp @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/core/BuildSettings.hpp.in ${PROJECT_BINARY_DIR}/generated/core/BuildSettings.hpp @ONLY)

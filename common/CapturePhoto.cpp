@@ -1,6 +1,6 @@
 #include "common/CapturePhoto.hpp"
 
-#include "app/LevelFlow.hpp"
+#include "core/Navigation.hpp"
 #include "common/NodeFactories.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Sprite.hpp"

@@ -1,8 +1,8 @@
 #include "common/CommonBotton.hpp"
 
-#include "app/Globals.hpp"
-#include "app/LevelFlow.hpp"
-#include "app/SceneFactory.hpp"
+#include "core/Globals.hpp"
+#include "core/Navigation.hpp"
+#include "core/SceneFactory.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
@@ -13,7 +13,6 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/storage/UserDefault.hpp"
-#include "popups/ExitPopup.hpp"
 
 using namespace zv;
 
@@ -22,7 +21,6 @@ constexpr const char* kSkipRewardKey = "VideoWatchToSkipLevel";
 constexpr int kExitPopupZ = 10000;
 constexpr int kExitPopupTag = 555;
 
-EventDispatcher& dispatcher() { return Director::getInstance()->getEventDispatcher(); }
 
 bool idleHit(const Sprite* button, Vec2 point) {
     return button->getBoundingBox().contains(point) && button->getNumberOfRunningActions() == 0;
@@ -62,10 +60,7 @@ void CommonBotton::openExitPopup() {
     TapEffect(m_levelButton);
     Node* activity = getParent();
     if (!activity) return;
-    ExitPopup* popup = ExitPopup::create();
-    if (!popup) return;
-    activity->addChild(popup, kExitPopupZ, kExitPopupTag);
-    popup->PauseMethod();
+    ::openExitPopup(activity, {kExitPopupZ, kExitPopupTag, true});
 }
 
 void CommonBotton::requestSkipVideo() {

@@ -1,6 +1,6 @@
 #include "common/HintAnimation.hpp"
 
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "common/ScreenFit.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/render/Sprite.hpp"

@@ -1,7 +1,7 @@
 #include "common/NodeFactories.hpp"
 
-#include "app/Globals.hpp"
-#include "app/SkeletonDataCache.hpp"
+#include "core/Globals.hpp"
+#include "core/SkeletonDataCache.hpp"
 #include "common/ScreenFit.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/particles/ParticleSystem.hpp"

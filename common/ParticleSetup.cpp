@@ -1,7 +1,7 @@
 #include "common/ParticleSetup.hpp"
 
-#include "app/Globals.hpp"
-#include "app/SceneFactory.hpp"
+#include "core/Globals.hpp"
+#include "core/SceneFactory.hpp"
 #include "common/ScreenFit.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/audio/AudioEngine.hpp"

@@ -6,6 +6,8 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
 
+zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
+
 zv::ListenerId addKeyListenerEnabledLater(zv::Node* node, std::function<void(int)> onKeyReleased,
                                           const std::string& scheduleKey, float delay) {
     zv::EventDispatcher& dispatcher = zv::Director::getInstance()->getEventDispatcher();

@@ -7,7 +7,13 @@
 #include "engine/events/Touch.hpp"
 #include "engine/events/TouchListener.hpp"
 
-namespace zv { class Node; }
+namespace zv {
+class EventDispatcher;
+class Node;
+}  // namespace zv
+
+/// The engine's one event dispatcher.
+zv::EventDispatcher& dispatcher();
 
 /// Adds `node`'s key listener calling `onKeyReleased`: off at first, switched on `delay` s later
 /// by `node`'s one-off schedule `scheduleKey`.

@@ -1,6 +1,8 @@
 #include "common/ScreenFit.hpp"
 
+#include "core/Globals.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/Node.hpp"
 
 float screenFitX() {
     const zv::Size win = zv::Director::getInstance()->getWinSize();
@@ -13,3 +15,9 @@ float screenFitY() {
 }
 
 float screenFitU() { return (screenFitX() + screenFitY()) / 2.0f; }
+
+void squeezeForWideScreen(zv::Node* layer, zv::Node* background) {
+    if (!isIphone5) return;
+    if (layer) layer->setScaleX(viewScaleXValue);
+    if (background) background->setScaleX(bgScaleXValue);
+}

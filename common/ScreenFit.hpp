@@ -9,3 +9,8 @@ float screenFitX();
 float screenFitY();
 /// (sx + sy) / 2, the uniform factor of the tap pop and the hint indicators.
 float screenFitU();
+
+namespace zv { class Node; }
+/// The wide-screen fit every scene makes when `isIphone5` is set: `layer` squeezed horizontally
+/// by `viewScaleXValue` and `background` (when given) stretched by `bgScaleXValue`.
+void squeezeForWideScreen(zv::Node* layer, zv::Node* background);

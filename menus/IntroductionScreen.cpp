@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.hpp"
-#include "app/LevelFlow.hpp"
-#include "app/TransitionRoundFade.hpp"
+#include "core/Globals.hpp"
+#include "core/Navigation.hpp"
+#include "core/TransitionRoundFade.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/ParticleSetup.hpp"
@@ -18,7 +18,6 @@
 #include "engine/scene/Director.hpp"
 #include "engine/text/Label.hpp"
 #include "menus/StoryTable.hpp"
-#include "popups/ExitPopup.hpp"
 
 namespace {
 struct OkDelay {
@@ -64,7 +63,6 @@ zv::Vec2 S(float x, float y) {
     return {x * w.width / a, y * w.height / b};
 }
 
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 
 zv::ActionInterval* pressPulse() {
     return zv::Sequence::create(zv::ScaleTo::create(0.2f, 0.9f), zv::ScaleTo::create(0.2f, 1.0f));
@@ -151,10 +149,7 @@ void IntroductionScreen::openExitPopup() {
     m_home->runAction(pressPulse());
     m_background->runAction(zv::DelayTime::create(kHomeLock));
     runAction(zv::Sequence::create(zv::DelayTime::create(kButtonDelay), zv::CallFunc::create([this] {
-                                       if (ExitPopup* popup = ExitPopup::create()) {
-                                           addChild(popup, 1000);
-                                           popup->PauseMethod();
-                                       }
+                                       ::openExitPopup(this, {1000, -1, true});
                                    })));
 }
 
@@ -172,8 +167,7 @@ void IntroductionScreen::startLevel() {
     const int level = RunningLevel;
     scheduleOnce(
         [level](float) {
-            if (zv::Scene* first = createFirstSceneOfLevel(level))
-                zv::Director::getInstance()->replaceScene(TransitionRoundFade::create(kLevelFade, first));
+            goToFirstSceneOfLevel(level, SceneChange::roundFade(kLevelFade));
         },
         kButtonDelay, "OpenLevel");
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The story panel that opens every level: the level's name, its story read aloud in parts, and
 // an OK button that starts pulsing when the reading is over and leads into the level.
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
 #include "engine/scene/Layer.hpp"

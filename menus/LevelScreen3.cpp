@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "app/BuildSettings.hpp"
-#include "app/Globals.hpp"
-#include "app/LevelFlow.hpp"
-#include "app/SkeletonDataCache.hpp"
-#include "app/TransitionRoundFade.hpp"
+#include "core/BuildSettings.hpp"
+#include "core/Globals.hpp"
+#include "core/Navigation.hpp"
+#include "core/SkeletonDataCache.hpp"
+#include "core/TransitionRoundFade.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
@@ -29,10 +29,9 @@
 #include "engine/transitions/TransitionFade.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollView.hpp"
-#include "menus/IntroductionScreen.hpp"
 #include "menus/LevelBookSpace.hpp"
-#include "menus/MainScreenPostWed.hpp"
-#include "menus/MoreAppBTNCommon.hpp"
+#include "core/Navigation.hpp"
+#include "common/MoreAppBTNCommon.hpp"
 #include "popups/RateUsPopup.hpp"
 #include "popups/UpdateAppPopup.hpp"
 
@@ -73,13 +72,13 @@ constexpr int kObjectsPerFace = 4;
 constexpr int kObjectZ = 5;
 constexpr zv::Color3B kLockedTint{100, 100, 100};
 
-struct LevelEntry {
+struct BookEntry {
     int sheet;
     bool back;
     int object;
 };
 // Level 38 + i.
-constexpr LevelEntry kLevelEntries[4] = {{2, true, 0}, {2, true, 1}, {1, false, 0}, {1, false, 1}};
+constexpr BookEntry kLevelEntries[4] = {{2, true, 0}, {2, true, 1}, {1, false, 0}, {1, false, 1}};
 
 struct LinkObject {
     int sheet;
@@ -116,7 +115,6 @@ constexpr int kUnlockCountedTo = 82;
 
 std::string localized(const std::string& file) { return (isHindi ? "Hindi_" : "") + file; }
 
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
 
 zv::Texture* loadTexture(const std::string& file) { return zv::TextureCache::instance().addImage(file); }
@@ -399,7 +397,7 @@ void LevelScreen3::preloadFirstLevel() {
 
 zv::Sprite* LevelScreen3::levelEntry(int i) const {
     if (i < 0 || i >= 4) return nullptr;
-    const LevelEntry& e = kLevelEntries[i];
+    const BookEntry& e = kLevelEntries[i];
     const Face& face = e.back ? m_faces[e.sheet].back : m_faces[e.sheet].front;
     return e.object < static_cast<int>(face.objects.size()) ? face.objects[e.object] : nullptr;
 }
@@ -416,7 +414,7 @@ bool LevelScreen3::tapLevelEntry(zv::Vec2 world) {
     for (int i = 0; i < 4; ++i) {
         zv::Sprite* object = levelEntry(i);
         if (!object || !object->isVisible()) continue;
-        const LevelEntry& e = kLevelEntries[i];
+        const BookEntry& e = kLevelEntries[i];
         const zv::Vec2 at = book_space::touchInNodeSpace(object->getParent(), world);
         if (!object->getBoundingBox().contains(at)) continue;
         if (e.back && !(object->getColor() == zv::Color3B{255, 255, 255})) continue;
@@ -467,8 +465,7 @@ void LevelScreen3::Navigation(int spread, int slot, int side) {
         if (side == 2) RunningLevel = slot == 0 ? 40 : 41;
     }
     stopAllActions();
-    scheduleOnce([](float) { replaceScene(zv::TransitionFade::create(0.1f, IntroductionScreen::createScene())); },
-                 2.0f, "Navigation");
+    scheduleOnce([](float) { goToIntroduction(SceneChange::fade(0.1f)); }, 2.0f, "Navigation");
 }
 
 void LevelScreen3::playParticle(zv::Vec2 point) {

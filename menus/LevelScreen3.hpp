@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "engine/base/RefCounted.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"

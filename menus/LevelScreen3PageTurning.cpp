@@ -3,8 +3,8 @@
 // (on the right pile) to −180° (on the left pile); rates are per frame.
 #include <cmath>
 
-#include "app/BuildSettings.hpp"
-#include "app/TransitionRoundFade.hpp"
+#include "core/BuildSettings.hpp"
+#include "core/TransitionRoundFade.hpp"
 #include "common/Effects.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
@@ -15,7 +15,7 @@
 #include "engine/text/Label.hpp"
 #include "menus/LevelBookSpace.hpp"
 #include "menus/LevelScreen3.hpp"
-#include "menus/MainScreenPostWed.hpp"
+#include "core/Navigation.hpp"
 
 using book_space::S;
 
@@ -174,12 +174,7 @@ bool LevelScreen3::onTouchesBegan(const zv::Touch& touch) {
         setListenersEnabled(false);
         TapEffect(m_home);
         Tap_Sound();
-        scheduleOnce(
-            [](float) {
-                zv::Director::getInstance()->replaceScene(
-                    TransitionRoundFade::create(1.0f, MainScreenPostWed::createScene()));
-            },
-            0.3f, "GoHome");
+        scheduleOnce([](float) { goToHome(SceneChange::roundFade(1.0f)); }, 0.3f, "GoHome");
         return true;
     }
     m_touchDown = m_previousTouch = at;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/BuildSettings.hpp"
-#include "app/Globals.hpp"
-#include "app/TransitionRoundFade.hpp"
+#include "core/BuildSettings.hpp"
+#include "core/Globals.hpp"
+#include "core/TransitionRoundFade.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
@@ -25,8 +25,8 @@
 #include "engine/storage/UserDefault.hpp"
 #include "engine/text/Label.hpp"
 #include "engine/transitions/TransitionFade.hpp"
-#include "menus/LevelScreen3.hpp"
-#include "menus/MoreAppBTNCommon.hpp"
+#include "core/Navigation.hpp"
+#include "common/MoreAppBTNCommon.hpp"
 #include "menus/moreGame.hpp"
 
 namespace {
@@ -60,7 +60,6 @@ constexpr float kPiece7Delay[2] = {2.0f, 2.2f};
 constexpr zv::Vec2 kBarAt{207, -13};
 constexpr float kDropHeight = 500;
 
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
 void playEffect(const char* file) { zv::AudioEngine::instance().playEffect(file); }
 
@@ -499,12 +498,11 @@ void MainScreenPostWed::tapPlay() {
 }
 
 void MainScreenPostWed::goToLevelBook() {
-    zv::Director* director = zv::Director::getInstance();
     if (isshowFullAdAtLevelScreenFromService) {
         demoClass::ShowFullScreenAd();
-        director->replaceScene(zv::TransitionFade::create(0.1f, LevelScreen3::createScene()));
+        ::goToLevelBook(SceneChange::fade(0.1f));
     } else {
-        director->replaceScene(TransitionRoundFade::create(0.1f, LevelScreen3::createScene()));
+        ::goToLevelBook(SceneChange::roundFade(0.1f));
     }
 }
 

@@ -4,7 +4,7 @@
 // start), the privacy link, the developer-page button and the maker's other games.
 #include <array>
 
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
 #include "engine/scene/Layer.hpp"

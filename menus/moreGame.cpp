@@ -1,8 +1,9 @@
 #include "menus/moreGame.hpp"
 
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "common/SoundCues.hpp"
-#include "engine/actions/Actions.hpp"
+#include "common/SceneListeners.hpp"
+#include "engine//actions/Actions.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/files/FileUtils.hpp"
@@ -18,7 +19,6 @@ constexpr float kGlobalZ = 5000.0f;
 constexpr zv::Size kViewSize{100, 500};
 constexpr zv::Vec2 kViewAt{960, 150};
 
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 
 zv::ActionInterval* wiggle() {
     const float pause = 2.0f + 2.0f * zv::Random::next01();

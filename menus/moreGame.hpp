@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
 #include "engine/scene/Layer.hpp"

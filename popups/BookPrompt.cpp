@@ -1,6 +1,6 @@
 #include "popups/BookPrompt.hpp"
 
-#include "app/Globals.hpp"
+#include "core/Globals.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"

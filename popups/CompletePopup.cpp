@@ -1,8 +1,8 @@
 #include "popups/CompletePopup.hpp"
 
-#include "app/Globals.hpp"
-#include "app/LevelFlow.hpp"
-#include "app/SceneFactory.hpp"
+#include "core/Globals.hpp"
+#include "core/Navigation.hpp"
+#include "core/SceneFactory.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
@@ -16,8 +16,6 @@
 #include "engine/scene/Director.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "engine/text/Label.hpp"
-#include "menus/IntroductionScreen.hpp"
-#include "menus/LevelScreen3.hpp"
 
 using namespace zv;
 
@@ -82,7 +80,7 @@ void CompletePopup::Replay() {
     DisableTouch();
     runAction(Sequence::create(DelayTime::create(0.4f), CallFunc::create([this] { releaseAndResume(); }),
                                DelayTime::create(0.1f),
-                               CallFunc::create([] { replaceScene(IntroductionScreen::createScene()); })));
+                               CallFunc::create([] { goToIntroduction(); })));
 }
 
 void CompletePopup::Next() {
@@ -93,7 +91,7 @@ void CompletePopup::Next() {
     if (RunningLevel == kLastLevel) {
         demoClass::ShowFullScreenAd();
         runAction(Sequence::create(DelayTime::create(0.1f),
-                                   CallFunc::create([] { replaceScene(LevelScreen3::createScene()); })));
+                                   CallFunc::create([] { goToLevelBook(); })));
         return;
     }
     runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { GlobalNext(); })));

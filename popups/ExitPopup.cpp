@@ -1,8 +1,8 @@
 #include "popups/ExitPopup.hpp"
 
-#include "app/BuildSettings.hpp"
-#include "app/Globals.hpp"
-#include "app/SceneFactory.hpp"
+#include "core/BuildSettings.hpp"
+#include "core/Globals.hpp"
+#include "core/SceneFactory.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
@@ -14,8 +14,8 @@
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/text/Label.hpp"
-#include "menus/LevelScreen3.hpp"
-#include "menus/MoreAppBTNCommon.hpp"
+#include "core/Navigation.hpp"
+#include "common/MoreAppBTNCommon.hpp"
 
 using namespace zv;
 
@@ -127,9 +127,7 @@ void ExitPopup::Yes() {
                                    releaseAndResume();
                                    demoClass::ShowFullScreenAd();
                                }),
-                               DelayTime::create(0.1f), CallFunc::create([] {
-                                   Director::getInstance()->replaceScene(LevelScreen3::createScene());
-                               })));
+                               DelayTime::create(0.1f), CallFunc::create([] { goToLevelBook(); })));
 }
 
 void ExitPopup::No() {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Globals.hpp"
+#include "core/Globals.hpp"
 #include "common/NodeFactories.hpp"
 #include "common/SceneListeners.hpp"
 #include "common/SoundCues.hpp"
@@ -12,7 +12,6 @@
 #include "engine/text/Label.hpp"
 
 namespace {
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 
 constexpr float kPopupGlobalZ = 500.0f;
 }  // namespace

@@ -1,6 +1,6 @@
 #include "popups/RateUsPopup.hpp"
 
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/SceneListeners.hpp"
@@ -30,7 +30,6 @@ const Style kRate{30, {120, 65}, TextHAlignment::Center, TextVAlignment::Center,
 constexpr float kChoiceGuard = 3.0f;
 constexpr float kCloseDelay = 0.3f;
 
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 }  // namespace
 
 bool RateUsPopup::init() {

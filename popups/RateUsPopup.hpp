@@ -1,7 +1,7 @@
 #pragma once
 // The rating prompt over the level book: "5 Star" records that the player went to rate the game
 // and opens its store page, "Later" just closes. Claims every touch while open.
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
 #include "engine/scene/Layer.hpp"

@@ -1,6 +1,6 @@
 #include "popups/UpdateAppPopup.hpp"
 
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/Effects.hpp"
 #include "common/SceneListeners.hpp"
@@ -29,7 +29,6 @@ constexpr float kTouchPause = 0.5f;
 constexpr float kCloseDelay = 0.4f;
 constexpr float kPopInDelay = 0.3f;
 
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 
 void addButtonLabel(zv::Sprite* button, const std::string& text, const Style& style) {
     zv::Label* label = popup_labels::make(text, style);

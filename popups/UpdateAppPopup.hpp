@@ -1,7 +1,7 @@
 #pragma once
 // The new-version notice over the level book, offered at most once per launch: "Yes" opens the
 // game's store page, "No" closes. Claims every touch while open.
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
 #include "engine/scene/Layer.hpp"

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/GameApp.hpp"
-#include "app/Globals.hpp"
-#include "app/LevelFlow.hpp"
+#include "core/Globals.hpp"
+#include "core/Navigation.hpp"
 #include "bridge/DesktopHost.hpp"
 #include "bridge/NativeCallbacks.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -28,7 +28,6 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scheduler.hpp"
 #include "engine/storage/UserDefault.hpp"
-#include "menus/IntroductionScreen.hpp"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -175,7 +174,7 @@ zv::Scene* Runner::openLevelShortcut(int levelId) {
         store.flush();
     }
     RunningLevel = levelId;
-    return IntroductionScreen::createScene();
+    return createSceneNamed("IntroductionScreen");
 }
 
 void Runner::launchGame() {

@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "app/GameApp.hpp"
-#include "app/Globals.hpp"
-#include "app/SkeletonDataCache.hpp"
+#include "core/Globals.hpp"
+#include "core/SkeletonDataCache.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/render/FrameCapture.hpp"

@@ -1,6 +1,5 @@
 #pragma once
 // Level 38, the bride's farewell (stand-in until its play is built).
-#include "app/PlaceholderScreen.hpp"
-#include "app/SceneFactory.hpp"
+#include "rituals/StandInActivity.hpp"
 
-ZV_PLACEHOLDER_SCREEN(VidayView, "Viday_BG.png");
+ZV_STAND_IN_ACTIVITY(VidayView, {.screenName = "Zorvelle : VidayView", .background = "Viday_BG.png"});

@@ -1,6 +1,5 @@
 #pragma once
 // Level 39, the bride's entry into her new home (stand-in until its play is built).
-#include "app/PlaceholderScreen.hpp"
-#include "app/SceneFactory.hpp"
+#include "rituals/StandInActivity.hpp"
 
-ZV_PLACEHOLDER_SCREEN(GruhPravesh, "GrahPraweshBG.png");
+ZV_STAND_IN_ACTIVITY(GruhPravesh, {.screenName = "Zorvelle : gruh pravesh", .background = "GrahPraweshBG.png"});

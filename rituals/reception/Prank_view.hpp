@@ -1,6 +1,8 @@
 #pragma once
-// Level 41, second scene: the prank stage with the guests (stand-in until its play is built).
-#include "app/PlaceholderScreen.hpp"
-#include "app/SceneFactory.hpp"
+// Level 41, second scene: the prank stage with the guests (stand-in until its play is built). The
+// last level keeps the skip button hidden.
+#include "rituals/StandInActivity.hpp"
 
-ZV_PLACEHOLDER_SCREEN(Prank_view, "Reception_Background.png");
+ZV_STAND_IN_ACTIVITY(Prank_view, {.screenName = "Zorvelle : Prank_view",
+                                  .background = "Reception_Background.png",
+                                  .skipHidden = true});

@@ -1,6 +1,5 @@
 #pragma once
 // Level 40, second scene: the ring-finding contest (stand-in until its play is built).
-#include "app/PlaceholderScreen.hpp"
-#include "app/SceneFactory.hpp"
+#include "rituals/StandInActivity.hpp"
 
-ZV_PLACEHOLDER_SCREEN(RingFinding2, "RF2_bg.png");
+ZV_STAND_IN_ACTIVITY(RingFinding2, {.screenName = "Zorvelle : RingFinding2", .background = "RF2_bg.png"});

@@ -1,6 +1,6 @@
-#include "app/LevelFlow.hpp"
+#include "core/Navigation.hpp"
 
-#include "app/TransitionRoundFade.hpp"
+#include "core/TransitionRoundFade.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
@@ -82,7 +82,9 @@ TEST_F(LevelFlowTest, EachLevelsFirstSceneReportsItsScreenName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layer);
         zv::Trace::instance().clear();
-        zv::Ref<zv::Scene> scene = createFirstSceneOfLevel(c.level);
+        const LevelEntry* level = findLevel(c.level);
+        ASSERT_NE(level, nullptr);
+        zv::Ref<zv::Scene> scene = createSceneNamed(level->firstScene);
         ASSERT_TRUE(scene);
         ASSERT_FALSE(scene->getChildren().empty());
         EXPECT_STREQ(scene->getChildren().front()->typeName(), c.layer);
@@ -90,7 +92,8 @@ TEST_F(LevelFlowTest, EachLevelsFirstSceneReportsItsScreenName) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->str("name"), c.screen);
     }
-    EXPECT_EQ(createFirstSceneOfLevel(42), nullptr);
+    EXPECT_EQ(findLevel(42), nullptr);
+    EXPECT_FALSE(goToFirstSceneOfLevel(42));
 }
 
 TEST_F(LevelFlowTest, OnlyTheWayBackToTheBookAsksForAnAd) {

@@ -1,4 +1,4 @@
-#include "app/SkeletonDataCache.hpp"
+#include "core/SkeletonDataCache.hpp"
 
 #include "engine/render/Image.hpp"
 #include "tests/app/AppFixture.hpp"

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "app/LevelFlow.hpp"
+#include "core/Navigation.hpp"
 #include "bridge/NativeCallbacks.hpp"
 #include "common/CapturePhoto.hpp"
 #include "common/CommonBotton.hpp"
@@ -32,19 +32,19 @@ protected:
         RunningLevel = 39;
         activity = runLayer<TestActivity>();
     }
-    Vec2 skipAt() const { return Harness::centreOf(activity->overlay->skipButton()); }
-    Vec2 levelAt() const { return Harness::centreOf(activity->overlay->levelButton()); }
+    Vec2 skipAt() const { return Harness::centreOf(activity->overlay()->skipButton()); }
+    Vec2 levelAt() const { return Harness::centreOf(activity->overlay()->levelButton()); }
     size_t videoRequests() const { return countWhere("host", "method", "showVideoAd"); }
 };
 
 TEST_F(OverlayTest, SkipButtonIsHiddenForTwoSecondsAndDoesNothingThen) {
-    EXPECT_FALSE(activity->overlay->skipButton()->isVisible());
+    EXPECT_FALSE(activity->overlay()->skipButton()->isVisible());
     advance(1.5);
     tap(skipAt());
     frames(1);
     EXPECT_EQ(videoRequests(), 0u);
     advance(0.6);
-    EXPECT_TRUE(activity->overlay->skipButton()->isVisible());
+    EXPECT_TRUE(activity->overlay()->skipButton()->isVisible());
     tap(skipAt());
     EXPECT_EQ(videoRequests(), 1u);
     EXPECT_EQ(UserDefault::instance().getStringForKey("TempItem"), "VideoWatchToSkipLevel");
@@ -62,7 +62,7 @@ TEST_F(OverlayTest, RewardIsPolledUntilItArrivesThenTheNextIntroductionOpens) {
 
     hostcb::getReward();
     frames(1);
-    EXPECT_FALSE(activity->overlay->skipButton()->isVisible());
+    EXPECT_FALSE(activity->overlay()->skipButton()->isVisible());
     EXPECT_FALSE(UserDefault::instance().getBoolForKey("VideoWatchToSkipLevel", true));
     EXPECT_EQ(trace().count("effects-stop-all"), 1u);
     EXPECT_FALSE(UserDefault::instance().getBoolForKey(unlockKey(40)));
@@ -105,7 +105,7 @@ TEST_F(OverlayTest, TwoCapturesLeaveFourHiddenTitlesAndOneOpaquePhoto) {
     activity->CapturePhoto();
 
     EXPECT_FLOAT_EQ(activity->getScaleX(), 0.8f);
-    EXPECT_FALSE(activity->overlay->isVisible());
+    EXPECT_FALSE(activity->overlay()->isVisible());
     auto titles = findSprites("SaveImage_GameTitle.png");
     auto names = findSprites("SaveImage_ViewTitle.png");
     ASSERT_EQ(titles.size() + names.size(), 4u);

@@ -1,5 +1,5 @@
 // The story panel: the story of the level in the current language, its voice, and OK.
-#include "app/LevelFlow.hpp"
+#include "core/Navigation.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "menus/IntroductionScreen.hpp"
 #include "menus/StoryTable.hpp"

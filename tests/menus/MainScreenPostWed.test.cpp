@@ -2,7 +2,7 @@
 // back key.
 #include <algorithm>
 
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "menus/MainScreenPostWed.hpp"
 #include "menus/moreGame.hpp"

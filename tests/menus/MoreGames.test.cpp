@@ -1,9 +1,9 @@
 // The more-games column and the host's more-apps button.
 #include <fstream>
 
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "engine/ui/ScrollView.hpp"
-#include "menus/MoreAppBTNCommon.hpp"
+#include "common/MoreAppBTNCommon.hpp"
 #include "menus/moreGame.hpp"
 #include "tests/menus/MenusTestSupport.hpp"
 

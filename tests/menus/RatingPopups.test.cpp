@@ -1,5 +1,5 @@
 // The rating prompt and the new-version notice.
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "popups/RateUsPopup.hpp"
 #include "popups/UpdateAppPopup.hpp"
 #include "tests/menus/MenusTestSupport.hpp"

@@ -1,7 +1,7 @@
 // The level-complete popup: the unlock stored at once, Replay, Next and the last level.
 #include <gtest/gtest.h>
 
-#include "app/LevelFlow.hpp"
+#include "core/Navigation.hpp"
 #include "popups/CompletePopup.hpp"
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/TestActivity.hpp"

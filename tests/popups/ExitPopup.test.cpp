@@ -6,7 +6,7 @@
 
 #include "engine/render/Image.hpp"
 #include "menus/IntroductionScreen.hpp"
-#include "menus/MoreAppBTNCommon.hpp"
+#include "common/MoreAppBTNCommon.hpp"
 #include "popups/ExitPopup.hpp"
 #include "tests/support/GameFixture.hpp"
 #include "tests/support/TestActivity.hpp"
@@ -25,7 +25,7 @@ protected:
     }
     void openAt(double seconds) {
         advance(seconds);
-        tapNode(activity->overlay->levelButton());
+        tapNode(activity->overlay()->levelButton());
         popup = findOf<ExitPopup>();
         ASSERT_NE(popup, nullptr);
     }
@@ -38,7 +38,7 @@ TEST_F(ExitPopupTest, FreezesTheActivityAndNoResumesItWhereItStopped) {
     advance(5.0);  // past the timer's 3 s and well into the walk
     EXPECT_EQ(activity->walker->getPosition(), frozenAt);
     EXPECT_FALSE(activity->timerFired);
-    EXPECT_FALSE(activity->overlay->skipButton()->isVisible());  // its 2-s reveal stands still too
+    EXPECT_FALSE(activity->overlay()->skipButton()->isVisible());  // its 2-s reveal stands still too
 
     tapNode(popup->noButton());
     EXPECT_EQ(effectsPlayed().back(), "Other button.mp3");
@@ -58,11 +58,11 @@ TEST_F(ExitPopupTest, FreezesTheActivityAndNoResumesItWhereItStopped) {
     EXPECT_FALSE(activity->timerFired);
     advance(0.2);
     EXPECT_TRUE(activity->timerFired);
-    EXPECT_TRUE(activity->overlay->skipButton()->isVisible());
+    EXPECT_TRUE(activity->overlay()->skipButton()->isVisible());
 
     // The overlay answers touches again.
     advance(0.5);
-    tapNode(activity->overlay->levelButton());
+    tapNode(activity->overlay()->levelButton());
     EXPECT_NE(findOf<ExitPopup>(), nullptr);
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "engine/storage/UserDefault.hpp"
 
 namespace fs = std::filesystem;

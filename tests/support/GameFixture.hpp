@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.hpp"
-#include "app/SceneFactory.hpp"
-#include "app/SkeletonDataCache.hpp"
+#include "app/SceneRegistry.hpp"
+#include "core/Globals.hpp"
+#include "core/SceneFactory.hpp"
+#include "core/SkeletonDataCache.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Random.hpp"
 #include "engine/base/Trace.hpp"
@@ -37,6 +38,7 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         resetGlobals();
+        registerGameScenes();
         m_dir = makeTempDir();
         auto& files = zv::FileUtils::instance();
         files.setAssetRoot(ZV_PACKAGE_DIR);

@@ -1,19 +1,15 @@
 #pragma once
-// A small stand-in activity for tests of the shared overlay and popups: a background, the
-// overlay buttons placed as the house entry places them, a sprite on a slow move and a timer,
-// so a test can see whether the scene below a popup stands still.
-#include "app/Globals.hpp"
-#include "app/SceneFactory.hpp"
-#include "common/CapturePhoto.hpp"
+// A small stand-in activity for tests of the shared overlay and popups: the activity frame with a
+// background and the overlay buttons placed as the house entry places them, a sprite on a slow
+// move and a timer, so a test can see whether the scene below a popup stands still.
+#include "common/ActivityLayer.hpp"
 #include "common/CommonBotton.hpp"
 #include "common/NodeFactories.hpp"
 #include "engine/actions/Actions.hpp"
-#include "engine/events/EventDispatcher.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
-#include "engine/scene/Layer.hpp"
 
-class TestActivity : public zv::Layer {
+class TestActivity : public ActivityLayer {
 public:
     static constexpr float kMoveSeconds = 6.0f;
     static constexpr float kTimerSeconds = 3.0f;
@@ -22,28 +18,22 @@ public:
 
     bool init() override {
         const zv::Size win = zv::Director::getInstance()->getWinSize();
-        background = createSprite(this, "GrahPraweshBG.png", {win.width / 2, win.height / 2});
+        if (!initActivity({.screenName = "Zorvelle : TestActivity",
+                           .background = "GrahPraweshBG.png",
+                           .levelButton = {leftEdgeX(60.0f), win.height - 70.0f},
+                           .skipButton = {rightEdgeX(80.0f), win.height - 90.0f},
+                           .squeeze = false}))
+            return false;
         walker = createSprite(this, "Common_Indication_Round.png", kWalkerFrom, 5);
         walker->runAction(zv::MoveTo::create(kMoveSeconds, kWalkerTo));
         scheduleOnce([this](float) { timerFired = true; }, kTimerSeconds, "timer");
-
-        overlay = CommonBotton::create();
-        addChild(overlay, CommonBotton::kZOrder, CommonBotton::kTag);
-        overlay->levelButton()->setPosition(60.0f - static_cast<float>(I5_Width), win.height - 70.0f);
-        overlay->skipButton()->setPosition(win.width - 80.0f + static_cast<float>(I5_Width), win.height - 90.0f);
-
-        zv::Director::getInstance()->getEventDispatcher().addKeyListener(
-            this, {.onKeyReleased = [this](int) { ++backKeys; }});
+        EnableKeyBack();
         return true;
     }
     [[nodiscard]] const char* typeName() const override { return "TestActivity"; }
+    void onKeyReleased(int) override { ++backKeys; }
 
-    /// The activity's photo: the overlay stays out of the picture.
-    void CapturePhoto() { capturePhoto(this, {overlay}); }
-
-    zv::Sprite* background = nullptr;
     zv::Sprite* walker = nullptr;
-    CommonBotton* overlay = nullptr;
     bool timerFired = false;
     int backKeys = 0;
 };

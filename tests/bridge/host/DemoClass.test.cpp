@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BuildSettings.hpp"
+#include "core/BuildSettings.hpp"
 #include "app/GameApp.hpp"
-#include "app/Globals.hpp"
+#include "core/Globals.hpp"
 #include "bridge/DesktopHost.hpp"
 #include "bridge/HostChannel.hpp"
 #include "bridge/NativeCallbacks.hpp"

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "app/Globals.hpp"
+#include "core/Globals.hpp"
 #include "bridge/HostChannel.hpp"
 #include "bridge/demoClass.hpp"
 #include "engine/files/FileUtils.hpp"

@@ -1,16 +1,16 @@
-#include "menus/MoreAppBTNCommon.hpp"
+#include "common/MoreAppBTNCommon.hpp"
 
-#include "app/Globals.hpp"
+#include "core/Globals.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
-#include "engine/base/Log.hpp"
+#include "common/SceneListeners.hpp"
+#include "engine//base/Log.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
 
 namespace {
-zv::EventDispatcher& dispatcher() { return zv::Director::getInstance()->getEventDispatcher(); }
 }  // namespace
 
 bool MoreAppBTNCommon::init() {

@@ -1,4 +1,4 @@
-#include "app/PlaceholderScreen.hpp"
+#include "rituals/StandInActivity.hpp"
 
 #include "common/CommonBotton.hpp"
 #include "engine/render/Sprite.hpp"
@@ -25,7 +25,7 @@ TEST_F(StandInActivityTest, DoneSavesThePhotoThenOpensTheLevelCompletePopup) {
     VidayView* activity = start<VidayView>(38);
     ASSERT_NE(activity, nullptr);
     ASSERT_NE(activity->overlay(), nullptr);
-    harness().tap(zv::Harness::centreOf(activity->doneButton()));
+    harness().tap(zv::Harness::centreOf(activity->done()));
     harness().advanceSeconds(0.3);
     EXPECT_EQ(harness().findOf<CompletePopup>(), nullptr) << "the tap effect plays first";
     harness().advanceSeconds(0.7);
@@ -39,7 +39,7 @@ TEST_F(StandInActivityTest, DoneSavesThePhotoThenOpensTheLevelCompletePopup) {
 TEST_F(StandInActivityTest, TheFirstSceneOfATwoSceneLevelLeadsToItsSecondScene) {
     RingFinding1* activity = start<RingFinding1>(40);
     ASSERT_NE(activity, nullptr);
-    harness().tap(zv::Harness::centreOf(activity->doneButton()));
+    harness().tap(zv::Harness::centreOf(activity->done()));
     harness().advanceSeconds(0.5);
     const zv::TraceEvent* scene = zv::Trace::instance().last("scene");
     ASSERT_NE(scene, nullptr);

@@ -1,4 +1,4 @@
-#include "app/SkeletonDataCache.hpp"
+#include "core/SkeletonDataCache.hpp"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "app/Globals.hpp"
+#include "core/Globals.hpp"
 
 int RunningLevel;
 bool isHindi;

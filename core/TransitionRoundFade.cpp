@@ -1,4 +1,4 @@
-#include "app/TransitionRoundFade.hpp"
+#include "core/TransitionRoundFade.hpp"
 
 #include "engine/actions/Actions.hpp"
 #include "engine/render/Sprite.hpp"

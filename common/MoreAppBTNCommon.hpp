@@ -1,7 +1,7 @@
 #pragma once
 // The more-apps button: a promoted app's picture that the host supplies at run time. Hidden and
 // polling every frame until the host allows it and the picture file exists.
-#include "app/SceneFactory.hpp"
+#include "core/SceneFactory.hpp"
 #include "engine/events/ListenerId.hpp"
 #include "engine/events/Touch.hpp"
 #include "engine/scene/Layer.hpp"
