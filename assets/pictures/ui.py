@@ -126,11 +126,12 @@ def icon_clock(p, cx, cy, s):
 
 # --- word and arrow buttons -------------------------------------------------------------------
 
-@picture("Done.png", 210, 100)
+# 132 wide, so that at the activities' places it clears the overlay's level button beside it.
+@picture("Done.png", 132, 100)
 def done(p):
     glossy_pill(p, 4, 4, p.w - 8, p.h - 8, LEAF)
-    icon_tick(p, 46, 46, 46)
-    p.text(126, 60, "Done", 36)
+    icon_tick(p, 32, 46, 30)
+    p.text(84, 58, "Done", 30)
 
 
 @picture("IS_OK.png", 200, 104)

@@ -3,11 +3,16 @@
 #include "common/CommonBotton.hpp"
 #include "engine/render/Sprite.hpp"
 #include "popups/CompletePopup.hpp"
-#include "rituals/farewell/VidayView.hpp"
-#include "rituals/ring_finding/RingFinding1.hpp"
 #include "tests/app/AppFixture.hpp"
 
 namespace {
+// Stand-ins of their own, so that these tests hold whichever activities are built for real.
+ZV_STAND_IN_ACTIVITY(StandInLastScene, {.screenName = "Zorvelle : StandInLastScene", .background = "Viday_BG.png"});
+ZV_STAND_IN_ACTIVITY(StandInFirstScene, {.screenName = "Zorvelle : StandInFirstScene",
+                                         .background = "RF_bg.png",
+                                         .nextScene = "RingFinding2",
+                                         .nextChange = SceneChange::fade(0.5f)});
+
 class StandInActivityTest : public AppFixture {
 protected:
     template <class T>
@@ -22,7 +27,7 @@ protected:
 }  // namespace
 
 TEST_F(StandInActivityTest, DoneSavesThePhotoThenOpensTheLevelCompletePopup) {
-    VidayView* activity = start<VidayView>(38);
+    StandInLastScene* activity = start<StandInLastScene>(38);
     ASSERT_NE(activity, nullptr);
     ASSERT_NE(activity->overlay(), nullptr);
     harness().tap(zv::Harness::centreOf(activity->done()));
@@ -37,7 +42,7 @@ TEST_F(StandInActivityTest, DoneSavesThePhotoThenOpensTheLevelCompletePopup) {
 }
 
 TEST_F(StandInActivityTest, TheFirstSceneOfATwoSceneLevelLeadsToItsSecondScene) {
-    RingFinding1* activity = start<RingFinding1>(40);
+    StandInFirstScene* activity = start<StandInFirstScene>(40);
     ASSERT_NE(activity, nullptr);
     harness().tap(zv::Harness::centreOf(activity->done()));
     harness().advanceSeconds(0.5);
