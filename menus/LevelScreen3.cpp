@@ -121,7 +121,6 @@ zv::Texture* loadTexture(const std::string& file) { return zv::TextureCache::ins
 
 bool fileExists(const std::string& file) { return zv::FileUtils::instance().isFileExist(file); }
 
-void replaceScene(zv::Scene* scene) { zv::Director::getInstance()->replaceScene(scene); }
 }  // namespace
 
 bool LevelScreen3::init() {

@@ -23,7 +23,6 @@ namespace {
 constexpr Vec2 kReplayAt{150.0f, 151.0f};
 constexpr Vec2 kNextAt{403.0f, 151.0f};
 
-void replaceScene(Scene* scene) { Director::getInstance()->replaceScene(scene); }
 }  // namespace
 
 CompletePopup* CompletePopup::create() { return createLayer<CompletePopup>(); }
