@@ -78,6 +78,8 @@ def safe(name):
 
 def person_of(people, entry):
     p = dict(people[entry["person"]])
+    # A skeleton may dress its person differently from the person's usual look
+    p.update(entry.get("look", {}))
     p["props"] = entry.get("props", [])
     return p
 

@@ -17,6 +17,12 @@ sys.path.insert(0, HERE)
 import atlas as atlasfile  # noqa: E402
 
 
+# Lengths the scenes build their timing on: (skeleton, animation) -> [low, high). The photo of the
+# prank game opens after the whole seconds of the click, with the engine paused: the camera tap's
+# 2-s busy delay must be over by then, and the walk-off must not have begun.
+LENGTH_LIMITS = {("camera BOY", "click"): (3.0, 4.0)}
+
+
 def last_key_time(anim):
     t = 0.0
     for group in ("bones", "slots"):
@@ -62,6 +68,9 @@ def check_one(ombrel, name, want):
         durations[a] = d
         if d <= 0:
             problems.append(f"{name}: animation {a} has no length")
+        low, high = LENGTH_LIMITS.get((name, a), (0.0, float("inf")))
+        if not low <= d < high:
+            problems.append(f"{name}: animation {a} lasts {d:.3f} s, the scene needs [{low}, {high})")
         for group, known in (("bones", set(bones)), ("slots", set(slots))):
             for target in body.get(group, {}):
                 if target not in known:

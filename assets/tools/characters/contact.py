@@ -11,7 +11,7 @@ import preview
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 CELL_H = 210
 # Frames that show what an animation is about
-FRAME = {"Tilak": 0.5, "Kiss": 0.5, "click": 0.42, "prank": 0.42, "happy": 0.3, "Happy": 0.3,
+FRAME = {"Tilak": 0.5, "Kiss": 0.5, "click": 0.3, "prank": 0.42, "happy": 0.3, "Happy": 0.3,
          "Viday_Step5": 0.5, "Viday_Step1": 1.0, "Walk_Step_3": 0.0, "Idle_Drop": 0.55}
 BG = (255, 244, 220, 255)
 
@@ -75,6 +75,7 @@ def make(ombrel, req, skels, outdir):
             f.write(f"<tr><td>{html.escape(name)}<td>{html.escape(anim)}<td>{d:.3f}</tr>")
         f.write("</table>")
     swap_sheet(ombrel, outdir)
+    ritual_sheet(ombrel, outdir)
 
 
 # Farewell: walking relative + bride against the matching with-bride skeleton, in scene layer
@@ -85,10 +86,15 @@ PAIRS = [("Bhai_1", "Viday_Bhai", 76.2, -1033.29), ("Viday_Dada", "Dada_SIDE1", 
          ("Viday_papa", "Viday_papaWithBride", 76.2, -1033.29), ("Viday_Mom", "Viday_MummyWithBride", 369.0, -909.49)]
 
 
-def scene_draw(im, sk, anim, t, pos, scale, sx, view):
+def scene_draw(im, sk, anim, t, pos, scale, sx, view, hide=()):
     x0, y0, s = view
     px, py = pos
-    preview.draw(im, sk, anim, t, lambda p: ((px + p[0] * scale * sx - x0) * s, im.size[1] - (py + p[1] * scale - y0) * s))
+    preview.draw(im, sk, anim, t, lambda p: ((px + p[0] * scale * sx - x0) * s, im.size[1] - (py + p[1] * scale - y0) * s),
+                 hide=hide)
+
+
+# The scene makes these walkers' spectacles transparent
+HIDDEN_ON_WALKER = {"Viday_mama": ("chasma",), "Viday_papa": ("chasma",)}
 
 
 def swap_sheet(ombrel, outdir):
@@ -101,14 +107,15 @@ def swap_sheet(ombrel, outdir):
         wk, pr = load(walker), load(pair)
         d = wk.duration("Walk_Step_2_EB")
         a = Image.new("RGBA", (W, H), BG)
-        scene_draw(a, wk, "Walk_Step_2_EB", d, (wx, wy), 1.0, -1.0, view)
+        hide = HIDDEN_ON_WALKER.get(walker, ())
+        scene_draw(a, wk, "Walk_Step_2_EB", d, (wx, wy), 1.0, -1.0, view, hide)
         scene_draw(a, bride, "Idle_Drop", 0.0, (777.72, -1056.26), 0.81, 1.0, view)
         b = Image.new("RGBA", (W, H), BG)
         scene_draw(b, pr, "Idle_EB", 0.0, (752.76, -1084.21), 0.9, 1.0, view)
         c = Image.new("RGBA", (W, H), BG)
         scene_draw(c, pr, "Tilak_Idle", 0.0, (752.76, -1084.21), 0.9, 1.0, view)
         d2 = Image.new("RGBA", (W, H), BG)
-        scene_draw(d2, wk, "Walk_Step_2", 0.0, (wx, wy), 1.0, -1.0, view)
+        scene_draw(d2, wk, "Walk_Step_2", 0.0, (wx, wy), 1.0, -1.0, view, hide)
         scene_draw(d2, bride, "Idle_Drop", 0.0, (777.72, -1056.26), 0.81, 1.0, view)
         diff = Image.blend(a, b, 0.5)
         tiles.append([a, b, diff, c, d2])
@@ -120,3 +127,30 @@ def swap_sheet(ombrel, outdir):
         for i, t in enumerate(row):
             sheet.paste(t, (i * (W + 6), 30 + r * H))
     sheet.convert("RGB").save(os.path.join(outdir, "farewell_swap.png"))
+
+
+# The moments of the farewell where two people touch, large enough to judge hands and faces:
+# (animation, fraction of its length)
+RITUAL_FRAMES = [("Tilak", 0.2), ("Tilak", 0.45), ("Tilak", 0.6), ("Viday_Step1", 0.6), ("Viday_Step1", 1.0),
+                 ("Viday_Step3", 0.5), ("Viday_Step5", 0.5)]
+
+
+def ritual_sheet(ombrel, outdir):
+    load = lambda n: preview.Skeleton(os.path.join(ombrel, n + ".json"), os.path.join(ombrel, n + ".atlas"))
+    view = (520.0, 120.0, 1.0)
+    W, H = 400, 330
+    rows = []
+    for _, pair, _, _ in PAIRS:
+        pr = load(pair)
+        tiles = []
+        for anim, f in RITUAL_FRAMES:
+            im = Image.new("RGBA", (W, H), BG)
+            scene_draw(im, pr, anim, pr.duration(anim) * f, (752.76, -1084.21), 0.9, 1.0, view)
+            ImageDraw.Draw(im).text((4, 2), f"{pair} {anim} {f:.2f}", fill=(74, 36, 16, 255), font=font(12))
+            tiles.append(im)
+        rows.append(tiles)
+    sheet = Image.new("RGBA", ((W + 6) * len(RITUAL_FRAMES), (H + 6) * len(rows)), (243, 217, 164, 255))
+    for r, row in enumerate(rows):
+        for i, t in enumerate(row):
+            sheet.paste(t, (i * (W + 6), r * (H + 6)))
+    sheet.convert("RGB").save(os.path.join(outdir, "farewell_rituals.png"))

@@ -654,18 +654,20 @@ def hold_camera(m, who, raise_w):
 
 
 def click(m, who):
+    """Camera up to the eye, the flash, a moment held still, then down again with a grin. The
+    photo opens after the whole seconds of this length, so the boy is lowering the camera then."""
     T = m.T
-    u = lambda t: window(t, 0.0, 0.3 * T, 0.7 * T, T)
+    u = lambda t: window(t, 0.0, 0.2 * T, 0.6 * T, 0.85 * T)
     hold_camera(m, who, u)
     m.add(who, "head", "rot", lambda t: 6.0 * u(t))
-    face(m, who, 0.32 * T, "eyes_closed", "smile")
-    face(m, who, 0.5 * T, "eyes", "grin")
-    face(m, who, 0.85 * T, "eyes", "smile")
-    m.attach(who, "flash", 0.38 * T, "flash")
-    m.attach(who, "flash", 0.5 * T, None)
-    m.add(who, "hip", "x", lambda t: 4.0 * window(t, 0.36 * T, 0.4 * T, 0.45 * T, 0.6 * T))
+    face(m, who, 0.2 * T, "eyes_closed", "smile")
+    face(m, who, 0.36 * T, "eyes", "grin")
+    face(m, who, 0.9 * T, "eyes", "smile")
+    m.attach(who, "flash", 0.26 * T, "flash")
+    m.attach(who, "flash", 0.34 * T, None)
+    m.add(who, "hip", "x", lambda t: 4.0 * window(t, 0.25 * T, 0.27 * T, 0.3 * T, 0.4 * T))
     # The finger presses the shutter just before the flash
-    m.add(who, "hand_front", "rot", lambda t: -10.0 * window(t, 0.32 * T, 0.37 * T, 0.39 * T, 0.45 * T))
+    m.add(who, "hand_front", "rot", lambda t: -10.0 * window(t, 0.21 * T, 0.24 * T, 0.26 * T, 0.3 * T))
 
 
 GENERATORS = {

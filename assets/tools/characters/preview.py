@@ -169,9 +169,12 @@ def bounds(sk, anim=None, t=0.0, sx=1.0, sy=1.0):
     return (min(xs), min(ys), max(xs), max(ys))
 
 
-def draw(canvas, sk, anim, t, to_px, sx=1.0, sy=1.0, opacity=1.0):
-    """Composites the skeleton onto a PIL RGBA canvas; to_px maps skeleton space to pixels."""
-    for _, reg, pts, col in sk.quads(anim, t, sx, sy):
+def draw(canvas, sk, anim, t, to_px, sx=1.0, sy=1.0, opacity=1.0, hide=()):
+    """Composites the skeleton onto a PIL RGBA canvas; to_px maps skeleton space to pixels.
+    Slots named in `hide` are left out, as a scene that makes them transparent shows it."""
+    for slot, reg, pts, col in sk.quads(anim, t, sx, sy):
+        if slot in hide:
+            continue
         alpha = int(col[6:8], 16) / 255 * opacity
         if alpha <= 0.003:
             continue
