@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/GameApp.hpp"
+#include "app/SceneRegistry.hpp"
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
 #include "bridge/DesktopHost.hpp"
@@ -167,22 +168,37 @@ void Runner::reportHostAtLaunch() {
     if (m_options.hostFullAdAtLevel) hostcb::isshowFullAdAtLevelScreenFromService(true);
 }
 
-zv::Scene* Runner::openLevelShortcut(int levelId) {
-    auto& store = zv::UserDefault::instance();
-    for (int id = kFirstLevel; id <= levelId; ++id) {
-        store.setBoolForKey(unlockKey(id), true);
-        store.flush();
+bool Runner::knowsScene() const {
+    if (m_options.scene.empty()) return true;
+    registerGameScenes();
+    const std::vector<std::string> names = registeredSceneNames();
+    if (std::find(names.begin(), names.end(), m_options.scene) != names.end()) return true;
+    std::string known;
+    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "zorvelle: no scene named '%s'; the known scenes are: %s\n", m_options.scene.c_str(),
+                 known.c_str());
+    return false;
+}
+
+zv::Scene* Runner::openShortcut() {
+    if (m_options.level) {
+        auto& store = zv::UserDefault::instance();
+        for (int id = kFirstLevel; id <= *m_options.level; ++id) {
+            store.setBoolForKey(unlockKey(id), true);
+            store.flush();
+        }
+        RunningLevel = *m_options.level;
     }
-    RunningLevel = levelId;
-    return createSceneNamed("IntroductionScreen");
+    return createSceneNamed(m_options.scene.empty() ? "IntroductionScreen" : m_options.scene);
 }
 
 void Runner::launchGame() {
     m_app = std::make_unique<GameApp>();
     m_app->initGLContextAttrs();
     reportHostAtLaunch();
-    // The level's introduction comes in place of the splash, as the start-up's first scene.
-    if (m_options.level) setFirstSceneOverride([this] { return openLevelShortcut(*m_options.level); });
+    // The chosen scene (or the level's introduction) comes in place of the splash, as the
+    // start-up's first scene.
+    if (m_options.level || !m_options.scene.empty()) setFirstSceneOverride([this] { return openShortcut(); });
     m_app->applicationDidFinishLaunching();
     setFirstSceneOverride(nullptr);
 }
@@ -263,6 +279,7 @@ int Runner::runHeadless() {
 }
 
 int Runner::run() {
+    if (!knowsScene()) return 2;
     if (!loadScript()) return 2;
     if (!setUpEngine()) return 2;
     launchGame();

@@ -31,7 +31,10 @@ private:
     bool setUpEngine();
     void launchGame();
     void reportHostAtLaunch();
-    zv::Scene* openLevelShortcut(int levelId);
+    /// Whether --scene names a registered scene (otherwise a message listing those that are).
+    [[nodiscard]] bool knowsScene() const;
+    /// The first scene --level and --scene ask for, in place of the splash.
+    zv::Scene* openShortcut();
     void expandScript();
     void applyDueInput(double now);
     void apply(const InputStep& step);

@@ -7,7 +7,7 @@ const char* runnerUsage() {
     return "usage: zorvelle [--headless] [--assets DIR] [--data DIR] [--script FILE] [--until SECONDS]\n"
            "                [--trace FILE] [--shots DIR] [--seed N] [--screen WxH]\n"
            "                [--host-video-reward SECONDS|never] [--host-new-version] [--host-more-app FILE]\n"
-           "                [--host-full-ad-at-level] [--level ID] [--tour DIR]\n";
+           "                [--host-full-ad-at-level] [--level ID] [--scene NAME] [--tour DIR]\n";
 }
 
 namespace {
@@ -57,6 +57,9 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             if (!value(o.traceFile)) break;
         } else if (a == "--shots") {
             if (!value(o.shotsDir)) break;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) break;
+            if (o.scene.empty()) { r.error = "--scene takes a scene class name"; break; }
         } else if (a == "--tour") {
             if (!value(o.tourDir)) break;
         } else if (a == "--host-more-app") {

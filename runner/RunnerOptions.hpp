@@ -20,6 +20,7 @@ struct RunnerOptions {
     std::string hostMoreAppFile;
     bool hostFullAdAtLevel = false;
     std::optional<int> level;
+    std::string scene;                     ///< Empty: the splash (or --level's introduction).
     std::string tourDir;
 };
 

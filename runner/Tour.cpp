@@ -58,7 +58,7 @@ std::string htmlEscape(const std::string& text) {
 // trace go, and a script asking for another tour would start the tour again without end.
 bool takesValue(const std::string& option) {
     return option == "--host-video-reward" || option == "--host-more-app" || option == "--level" ||
-           option == "--screen" || option == "--until" || option == "--seed";
+           option == "--scene" || option == "--screen" || option == "--until" || option == "--seed";
 }
 bool isScriptOption(const std::string& option) {
     return takesValue(option) || option == "--host-new-version" || option == "--host-full-ad-at-level";

@@ -77,6 +77,29 @@ TEST_F(RunnerTest, LevelShortcutUnlocksTheWayThereAndOpensTheIntroductionInstead
     EXPECT_FALSE(zv::UserDefault::instance().getBoolForKey("Level_41_Unlocked"));
 }
 
+TEST_F(RunnerTest, SceneShortcutOpensTheNamedSceneInPlaceOfTheSplash) {
+    EXPECT_EQ(play("0.2 quit\n", {"--scene", "LevelScreen3"}), 0);
+    std::vector<std::string> scenes = trace("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_NE(scenes[0].find("\"name\": \"LevelScreen3\""), std::string::npos) << scenes[0];
+
+    // With a level: that level's second scene, straight away.
+    EXPECT_EQ(play("0.2 quit\n", {"--level", "40", "--scene", "RingFinding2"}), 0);
+    scenes = trace("scene");
+    ASSERT_EQ(scenes.size(), 1u);
+    EXPECT_NE(scenes[0].find("\"name\": \"RingFinding2\""), std::string::npos) << scenes[0];
+}
+
+TEST_F(RunnerTest, AnUnknownSceneNameListsTheKnownOnesAndStopsBeforeTheRun) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(play("0.2 quit\n", {"--scene", "Nowhere"}), 2);
+    const std::string message = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("'Nowhere'"), std::string::npos) << message;
+    for (const char* known : {"IntroductionScreen", "LevelScreen3", "MainScreenPostWed", "Prank_view", "VidayView"})
+        EXPECT_NE(message.find(known), std::string::npos) << known << " missing from: " << message;
+    EXPECT_FALSE(fs::exists(m_dir / "trace.jsonl"));
+}
+
 TEST_F(RunnerTest, HostCallbacksFromTheScriptReachTheGameAndTheKeyStaysOut) {
     EXPECT_EQ(play("0.1 host isAdColonyAdAvailable\n0.15 host GetAccessModifier\n0.16 host getKeyValue\n"
                    "0.2 host getMountFilePath /mnt/obb\n0.3 back\n"),

@@ -66,7 +66,8 @@ TEST(Script, MalformedLinesNameTheLineAndTheReason) {
 
 TEST(RunnerOptions, ParsesTheCommandLine) {
     const RunnerOptionsResult r = parseRunnerOptions({"--headless", "--screen", "2400x1080", "--seed", "7", "--until",
-                                                      "12.5", "--host-video-reward", "never", "--level", "40"});
+                                                      "12.5", "--host-video-reward", "never", "--level", "40",
+                                                      "--scene", "RingFinding2"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.screenWidth, 2400);
@@ -75,12 +76,13 @@ TEST(RunnerOptions, ParsesTheCommandLine) {
     EXPECT_DOUBLE_EQ(*r.options.untilSeconds, 12.5);
     EXPECT_FALSE(r.options.hostVideoRewardSeconds);
     EXPECT_EQ(r.options.level, 40);
+    EXPECT_EQ(r.options.scene, "RingFinding2");
 }
 
 TEST(RunnerOptions, RejectsBadValues) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--screen", "wide"}, {"--screen", "0x10"}, {"--level", "12"}, {"--seed", "-1"},
-             {"--until"}, {"--frobnicate"}, {"--host-video-reward", "soon"}}) {
+             {"--until"}, {"--scene"}, {"--scene", ""}, {"--frobnicate"}, {"--host-video-reward", "soon"}}) {
         SCOPED_TRACE(args[0]);
         EXPECT_NE(parseRunnerOptions(args).error, "");
     }
