@@ -108,6 +108,28 @@ class Svg:
         self.items.append(f'<line x1="{a2[0]:.1f}" y1="{-a2[1]:.1f}" x2="{b2[0]:.1f}" y2="{-b2[1]:.1f}" '
                           f'stroke="{shade(colour, 0.25)}" stroke-width="{width * 0.28:.1f}" stroke-linecap="round" opacity="0.7"/>')
 
+    def taper(self, a, b, wa, wb, colour, sw=3.0, flat=False):
+        """A limb that narrows from width wa at a to wb at b, with round ends: the muscle of an
+        arm or a finger rather than a tube."""
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        n = math.hypot(dx, dy) or 1.0
+        ux, uy = dx / n, dy / n
+        vx, vy = -uy, ux
+        pts = []
+        for k in range(7):   # the round end at b, from the +v side over the tip to the -v side
+            th = math.pi / 2 - math.pi * k / 6
+            pts.append((b[0] + wb / 2 * (ux * math.cos(th) + vx * math.sin(th)),
+                        b[1] + wb / 2 * (uy * math.cos(th) + vy * math.sin(th))))
+        for k in range(7):   # and round the end at a
+            th = -math.pi / 2 - math.pi * k / 6
+            pts.append((a[0] + wa / 2 * (ux * math.cos(th) + vx * math.sin(th)),
+                        a[1] + wa / 2 * (uy * math.cos(th) + vy * math.sin(th))))
+        self.poly_smooth(pts, colour, sw, flat)
+
+    def poly_smooth(self, pts, colour, sw=3.0, flat=False):
+        """A closed outline through many close points (no smoothing needed, round joins)."""
+        self.path([("M",) + pts[0]] + [("L",) + q for q in pts[1:]] + [("Z",)], colour, sw, flat)
+
     def line(self, a, b, colour=OUTLINE, w=2.5, opacity=1.0):
         op = f' opacity="{opacity}"' if opacity < 1 else ""
         self.items.append(f'<line x1="{a[0]:.1f}" y1="{-a[1]:.1f}" x2="{b[0]:.1f}" y2="{-b[1]:.1f}" '
@@ -148,6 +170,107 @@ def proportions(p):
         "depth": build * B, "leg_w": 0.115 * B, "arm_w": 0.085 * B,
         "stoop": p.get("stoop", 0.0),
     }
+
+
+# ----------------------------------------------------------------------------------------------
+# Arms and hands
+
+MEHNDI = "#9C3A17"
+
+
+def frame_of(a, b):
+    """A local frame along a -> b: maps (u, v) (u along, v across to the left) into person space."""
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    n = math.hypot(dx, dy) or 1.0
+    ux, uy = dx / n, dy / n
+    return n, lambda u, v: (a[0] + ux * u - uy * v, a[1] + uy * u + ux * v)
+
+
+def hand(s, p, wj, fj, width, colour, thumb, kind="open"):
+    """A hand from the wrist wj towards the fingers joint fj: palm, four fingers and a thumb on the
+    side `thumb` (+1 left of the wrist-to-fingers direction, -1 right). kind "tilak" is a loose fist
+    with the thumb stretched out along the hand, the way the tilak is given. The bride's hands are
+    skin with her mehndi drawn on them."""
+    L, at = frame_of(wj, fj)
+    L = max(L, width * 0.9)
+    w = width
+    mehndi = p.get("mehndi")
+    skin = colour
+    ts = thumb
+    fingers = []
+    if kind == "tilak":
+        # Curled fingers: knuckles in a row at the end of the fist
+        palm = [at(-0.1 * L, -0.5 * w), at(0.3 * L, -0.58 * w), at(0.72 * L, -0.52 * w), at(0.9 * L, -0.15 * w),
+                at(0.88 * L, 0.3 * w), at(0.65 * L, 0.55 * w), at(0.15 * L, 0.52 * w), at(-0.1 * L, 0.42 * w)]
+        thumb_seg = (at(0.35 * L, ts * 0.42 * w), at(1.55 * L, ts * 0.3 * w), 0.36 * w, 0.3 * w)
+    else:
+        palm = [at(-0.1 * L, -0.44 * w), at(0.25 * L, -0.5 * w), at(0.72 * L, -0.46 * w), at(0.9 * L, -0.2 * w),
+                at(0.9 * L, 0.2 * w), at(0.72 * L, 0.46 * w), at(0.2 * L, 0.46 * w), at(-0.1 * L, 0.38 * w)]
+        # Four fingers side by side, the middle ones longest, curling a little towards the palm
+        for i, (v, ln) in enumerate(((-0.33, 1.42), (-0.11, 1.58), (0.11, 1.53), (0.33, 1.32))):
+            v = v * -ts
+            base = at(0.72 * L, v * w)
+            tip = at(ln * L, (v * 0.9 - ts * 0.05) * w)
+            fingers.append((base, tip))
+        thumb_seg = (at(0.12 * L, ts * 0.3 * w), at(0.9 * L, ts * 0.6 * w), 0.33 * w, 0.24 * w)
+    if kind == "tilak":
+        s.taper(thumb_seg[0], thumb_seg[1], thumb_seg[2], thumb_seg[3], skin, 2.2)
+    for base, tip in fingers:
+        s.taper(base, tip, 0.25 * w, 0.2 * w, skin, 2.0)
+    s.blob(palm, skin, 2.4)
+    if kind == "tilak":
+        for k in (-0.28, 0.02, 0.3):
+            s.arc(at(0.62 * L, k * w - 0.12 * w), at(0.78 * L, k * w), at(0.62 * L, k * w + 0.12 * w), shade(skin, -0.4), 1.4)
+        # The kumkum on the thumb's tip
+        s.circle(at(1.62 * L, ts * 0.3 * w), 0.11 * w, "#C8102E", sw=0, flat=True)
+    else:
+        s.taper(thumb_seg[0], thumb_seg[1], thumb_seg[2], thumb_seg[3], skin, 2.2)
+    if mehndi:
+        m = p.get("mehndi_colour", MEHNDI)
+        c = at(0.38 * L, 0.0)
+        s.items.append(f'<circle cx="{c[0]:.1f}" cy="{-c[1]:.1f}" r="{0.2 * w:.1f}" fill="none" stroke="{m}" '
+                       f'stroke-width="{max(0.9, 0.05 * w):.1f}"/>')
+        s.circle(c, 0.07 * w, m, sw=0, flat=True)
+        for k in range(8):
+            a = k * math.pi / 4
+            q = (c[0] + 0.31 * w * math.cos(a), c[1] + 0.31 * w * math.sin(a))
+            s.circle(q, 0.045 * w, m, sw=0, flat=True)
+        # Wrist band of dots and a vine line
+        for k in (-0.32, -0.11, 0.11, 0.32):
+            s.circle(at(0.02 * L, k * w), 0.05 * w, m, sw=0, flat=True)
+        s.arc(at(0.1 * L, -0.4 * w), at(0.16 * L, 0.0), at(0.1 * L, 0.4 * w), m, max(0.8, 0.04 * w))
+        for base, tip in fingers:
+            # Stained fingertips and a band across each finger
+            bx, by = tip[0] - base[0], tip[1] - base[1]
+            s.circle((base[0] + bx * 0.92, base[1] + by * 0.92), 0.1 * w, m, sw=0, flat=True)
+            s.circle((base[0] + bx * 0.5, base[1] + by * 0.5), 0.055 * w, m, sw=0, flat=True)
+        if kind != "tilak":
+            t0, t1 = thumb_seg[0], thumb_seg[1]
+            s.circle((t0[0] + (t1[0] - t0[0]) * 0.9, t0[1] + (t1[1] - t0[1]) * 0.9), 0.09 * w, m, sw=0, flat=True)
+
+
+def upper_arm(s, sj, ej, aw, colour, short_sleeve=None):
+    """Shoulder to elbow, widest at the shoulder; a blouse sleeve ends above the elbow with a
+    trim, the skin showing below it."""
+    if short_sleeve:
+        skin, trim = short_sleeve
+        s.taper(sj, ej, aw * 1.08, aw * 0.9, skin)
+        L, at = frame_of(sj, ej)
+        end = at(L * 0.72, 0.0)
+        s.taper(sj, end, aw * 1.22, aw * 1.02, colour)
+        s.line(at(L * 0.72 + aw * 0.2, -aw * 0.5), at(L * 0.72 + aw * 0.2, aw * 0.5), trim, 3.2)
+    else:
+        s.taper(sj, ej, aw * 1.2, aw * 0.98, colour)
+
+
+def forearm(s, ej, wj, aw, colour, cuff=None):
+    """Elbow to wrist, narrowing towards the wrist; a sleeve ends in a cuff."""
+    if cuff:
+        s.taper(ej, wj, aw * 0.98, aw * 0.9, colour)
+        L, at = frame_of(ej, wj)
+        s.line(at(L - aw * 0.25, -aw * 0.46), at(L - aw * 0.25, aw * 0.46), cuff, 3.2)
+    else:
+        s.taper(ej, wj, aw * 0.9, aw * 0.66, colour)
 
 
 # ----------------------------------------------------------------------------------------------
@@ -492,9 +615,12 @@ def side_figure(p):
     for side, dx in (("front", -3.0), ("back", 7.0)):
         sx = J["neck"][0] * 0.9 + dx
         J["shoulder_" + side] = (sx, sh_y)
-        J["elbow_" + side] = (sx + 2, sh_y - P["upper"])
-        J["wrist_" + side] = (sx - 1, sh_y - P["upper"] - P["fore"])
-        J["fingers_" + side] = (sx - 3, sh_y - P["upper"] - P["fore"] - P["hand"])
+        # Relaxed arms: the elbow a little behind the shoulder, the forearm forward, the wrist bent
+        ex, ey = sx + 0.08 * P["upper"], sh_y - 0.997 * P["upper"]
+        J["elbow_" + side] = (ex, ey)
+        wx, wy = ex - 0.3 * P["fore"], ey - 0.954 * P["fore"]
+        J["wrist_" + side] = (wx, wy)
+        J["fingers_" + side] = (wx - 0.12 * P["hand"], wy - 0.993 * P["hand"])
         lx = -4.0 if side == "front" else 5.0
         J["hip_" + side] = (lx, hipy)
         J["knee_" + side] = (lx, P["knee"])
@@ -531,24 +657,25 @@ def side_figure(p):
         back = side == "back"
         tint = (lambda c: shade(c, -0.14)) if back else (lambda c: c)
         sj, ej, wj, fj = (J[k + "_" + side] for k in ("shoulder", "elbow", "wrist", "fingers"))
-        F.part("upper_arm_" + side, "upper_arm_" + side, z, lambda s: s.limb(sj, ej, aw * 1.12, tint(sleeve_upper)))
+        short = (tint(p["skin"]), p.get("trim", GOLD_LIGHT)) if sleeve_fore is None and o != "tshirt" else None
+        F.part("upper_arm_" + side, "upper_arm_" + side, z,
+               lambda s: upper_arm(s, sj, ej, aw, tint(sleeve_upper), short))
 
         def fore(s):
             if sleeve_fore:
-                s.limb(ej, wj, aw, tint(sleeve_fore))
-                s.line((wj[0] - aw * 0.5, wj[1] + 5), (wj[0] + aw * 0.5, wj[1] + 5), p.get("trim", GOLD), 3)
+                forearm(s, ej, wj, aw, tint(sleeve_fore), p.get("trim", GOLD))
             else:
-                s.limb(ej, wj, aw * 0.85, tint(p["skin"]))
+                forearm(s, ej, wj, aw, tint(p["skin"]))
                 if p.get("bangles"):
-                    for k in (6, 11):
-                        s.line((wj[0] - aw * 0.5, wj[1] + k), (wj[0] + aw * 0.5, wj[1] + k), p["bangles"], 3.5)
+                    L, at = frame_of(ej, wj)
+                    for k in (0.78, 0.9):
+                        s.line(at(L * k, -aw * 0.42), at(L * k, aw * 0.42), p["bangles"], 3.2)
         F.part("forearm_" + side, "forearm_" + side, z + 1, fore)
-
-        def hnd(s):
-            col = p.get("mehndi_colour", "#C8743A") if p.get("mehndi") else p["skin"]
-            s.limb(wj, (fj[0], fj[1] + 6), aw * 1.05, tint(col), 2.5)
-            s.limb((wj[0] - aw * 0.35, wj[1] - 4), (wj[0] - aw * 0.75, wj[1] - 12), aw * 0.38, tint(col), 2)
-        F.part("hand_" + side, "hand_" + side, z + 2, hnd)
+        # The figure faces -x: the thumb is on the front edge of the hand
+        F.part("hand_" + side, "hand_" + side, z + 2, lambda s: hand(s, p, wj, fj, aw * 1.05, tint(p["skin"]), -1))
+        if not back:
+            F.part("hand_" + side + "_tilak", "hand_" + side, z + 2,
+                   lambda s: hand(s, p, wj, fj, aw * 1.05, tint(p["skin"]), -1, "tilak"))
 
     # Draw order, back to front
     arms("back", 10)
@@ -824,9 +951,9 @@ def front_figure(p, view):
             J["wrist_" + side] = (shx - sx * P["fore"] * 0.7, sh_y - P["upper"] - P["fore"] * 0.6)
             J["fingers_" + side] = (shx - sx * (P["fore"] * 0.7 + P["hand"] * 0.8), sh_y - P["upper"] - P["fore"] * 0.75)
         else:
-            J["elbow_" + side] = (shx + sx * 8, sh_y - P["upper"])
-            J["wrist_" + side] = (shx + sx * 10, sh_y - P["upper"] - P["fore"])
-            J["fingers_" + side] = (shx + sx * 10, sh_y - P["upper"] - P["fore"] - P["hand"])
+            J["elbow_" + side] = (shx + sx * 9, sh_y - P["upper"])
+            J["wrist_" + side] = (shx + sx * 5, sh_y - P["upper"] - P["fore"])
+            J["fingers_" + side] = (shx + sx * 7, sh_y - P["upper"] - P["fore"] - P["hand"])
         lx = sx * lw * 0.62
         J["hip_" + side] = (lx, hipy)
         J["knee_" + side] = (lx, P["knee"])
@@ -847,27 +974,22 @@ def front_figure(p, view):
 
     def arms(side, z):
         sj, ej, wj, fj = (J[k + "_" + side] for k in ("shoulder", "elbow", "wrist", "fingers"))
-        F.part("upper_arm_" + side, "upper_arm_" + side, z, lambda s: s.limb(sj, ej, aw * 1.12, sleeve_upper))
+        short = (p["skin"], p.get("trim", GOLD_LIGHT)) if sleeve_fore is None and o != "tshirt" else None
+        F.part("upper_arm_" + side, "upper_arm_" + side, z, lambda s: upper_arm(s, sj, ej, aw, sleeve_upper, short))
 
         def fore(s):
             if sleeve_fore:
-                s.limb(ej, wj, aw, sleeve_fore)
+                forearm(s, ej, wj, aw, sleeve_fore, p.get("trim", GOLD))
             else:
-                s.limb(ej, wj, aw * 0.85, p["skin"])
+                forearm(s, ej, wj, aw, p["skin"])
                 if p.get("bangles"):
-                    dx, dy = wj[0] - ej[0], wj[1] - ej[1]
-                    n = math.hypot(dx, dy)
-                    ux, uy = dx / n, dy / n
-                    for k in (6, 11):
-                        c = (wj[0] - ux * k, wj[1] - uy * k)
-                        s.line((c[0] - uy * aw * 0.5, c[1] + ux * aw * 0.5), (c[0] + uy * aw * 0.5, c[1] - ux * aw * 0.5),
-                               p["bangles"], 3.5)
+                    L, at = frame_of(ej, wj)
+                    for k in (0.78, 0.9):
+                        s.line(at(L * k, -aw * 0.42), at(L * k, aw * 0.42), p["bangles"], 3.2)
         F.part("forearm_" + side, "forearm_" + side, z + 1, fore)
-
-        def hnd(s):
-            col = p.get("mehndi_colour", "#C8743A") if p.get("mehndi") else p["skin"]
-            s.limb(wj, fj, aw * 1.05, col, 2.5)
-        F.part("hand_" + side, "hand_" + side, z + 2, hnd)
+        # Seen from the front the thumbs point inwards, towards the body
+        F.part("hand_" + side, "hand_" + side, z + 2,
+               lambda s: hand(s, p, wj, fj, aw * 1.05, p["skin"], 1 if side == "r" else -1))
 
     def skirt(s):
         if view == "cross":

@@ -68,10 +68,18 @@ HIDDEN = {"tears", "glow", "flash"}
 GAME_NAMES = {"chasma", "Flower_1", "Flower_2"}
 
 
+# A part named <slot>_tilak is a second drawing of that slot (the hand giving the tilak); the
+# animations switch to it
+VARIANT_SUFFIXES = ("_tilak",)
+
+
 def slot_of(part):
     for slot, (names, _) in SHARED_SLOTS.items():
         if part in names:
             return slot
+    for suffix in VARIANT_SUFFIXES:
+        if part.endswith(suffix):
+            return part[:-len(suffix)]
     return part
 
 
