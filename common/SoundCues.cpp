@@ -26,9 +26,11 @@ void ToolEntrySound() { play("tool entry.mp3"); }
 
 const char* sparkleFileFor(unsigned random) { return kSparkles[random & 3u]; }
 
+const char* appreciationVocalFor(unsigned random) { return kAppreciationVocals[random % kVocalCount]; }
+
 void PlaySparkle() { play(sparkleFileFor(zv::Random::next32())); }
 
 void AppriciationVocal() {
     zv::AudioEngine::instance().stopAllEffects();
-    play(kAppreciationVocals[zv::Random::next32() % kVocalCount]);
+    play(appreciationVocalFor(zv::Random::next32()));
 }

@@ -16,3 +16,14 @@ void AppriciationVocal();
 
 /// The sparkle file for a random number (its two low bits pick it).
 const char* sparkleFileFor(unsigned random);
+/// The appreciation vocal for a random number (modulo 13), for scenes that start it themselves.
+const char* appreciationVocalFor(unsigned random);
+
+// The volumes the switches give (a scene's own values, e.g. music lowered under a story, stay in
+// the scene). In a namespace: scenes still carry private constants of the same names.
+namespace volume {
+/// Background music while music is switched on; off it is 0 and the music keeps playing silently.
+constexpr float kMusic = 0.3f;
+/// Sound effects and voices while they are switched on.
+constexpr float kEffects = 1.0f;
+}  // namespace volume
