@@ -176,6 +176,9 @@ def proportions(p):
 # Arms and hands
 
 MEHNDI = "#9C3A17"
+# Draw-order place of the arm copies that go behind a hugged person (between the body, z < 44,
+# and the head, z >= 50); skeletons with two people sort the other person's body in after it
+BEHIND_Z = 44
 
 
 def frame_of(a, b):
@@ -192,7 +195,6 @@ def hand(s, p, wj, fj, width, colour, thumb, kind="open"):
     with the thumb stretched out along the hand, the way the tilak is given. The bride's hands are
     skin with her mehndi drawn on them."""
     L, at = frame_of(wj, fj)
-    L = max(L, width * 0.9)
     w = width
     mehndi = p.get("mehndi")
     skin = colour
@@ -200,9 +202,11 @@ def hand(s, p, wj, fj, width, colour, thumb, kind="open"):
     fingers = []
     if kind == "tilak":
         # Curled fingers: knuckles in a row at the end of the fist
-        palm = [at(-0.1 * L, -0.5 * w), at(0.3 * L, -0.58 * w), at(0.72 * L, -0.52 * w), at(0.9 * L, -0.15 * w),
-                at(0.88 * L, 0.3 * w), at(0.65 * L, 0.55 * w), at(0.15 * L, 0.52 * w), at(-0.1 * L, 0.42 * w)]
-        thumb_seg = (at(0.35 * L, ts * 0.42 * w), at(1.55 * L, ts * 0.3 * w), 0.36 * w, 0.3 * w)
+        # Seen side-on the fist is narrow; the thumb runs along its top edge and well past it
+        palm = [at(-0.1 * L, -0.4 * w), at(0.3 * L, -0.44 * w), at(0.75 * L, -0.4 * w), at(0.95 * L, -0.12 * w),
+                at(0.92 * L, 0.22 * w), at(0.7 * L, 0.42 * w), at(0.15 * L, 0.42 * w), at(-0.1 * L, 0.34 * w)]
+        # Its tip lies at motions.TILAK_TIP (1.6, -0.36 hand lengths with the thumb on the right)
+        thumb_seg = (at(0.3 * L, ts * 0.34 * w), at(1.6 * L - 0.13 * w, ts * 0.36 * L), 0.34 * w, 0.27 * w)
     else:
         palm = [at(-0.1 * L, -0.44 * w), at(0.25 * L, -0.5 * w), at(0.72 * L, -0.46 * w), at(0.9 * L, -0.2 * w),
                 at(0.9 * L, 0.2 * w), at(0.72 * L, 0.46 * w), at(0.2 * L, 0.46 * w), at(-0.1 * L, 0.38 * w)]
@@ -222,7 +226,7 @@ def hand(s, p, wj, fj, width, colour, thumb, kind="open"):
         for k in (-0.28, 0.02, 0.3):
             s.arc(at(0.62 * L, k * w - 0.12 * w), at(0.78 * L, k * w), at(0.62 * L, k * w + 0.12 * w), shade(skin, -0.4), 1.4)
         # The kumkum on the thumb's tip
-        s.circle(at(1.62 * L, ts * 0.3 * w), 0.11 * w, "#C8102E", sw=0, flat=True)
+        s.circle(at(1.6 * L - 0.13 * w, ts * 0.36 * L), 0.12 * w, "#C8102E", sw=0, flat=True)
     else:
         s.taper(thumb_seg[0], thumb_seg[1], thumb_seg[2], thumb_seg[3], skin, 2.2)
     if mehndi:
@@ -676,6 +680,14 @@ def side_figure(p):
         if not back:
             F.part("hand_" + side + "_tilak", "hand_" + side, z + 2,
                    lambda s: hand(s, p, wj, fj, aw * 1.05, tint(p["skin"]), -1, "tilak"))
+        if not back and p.get("arms_behind"):
+            # The same arm once more, drawn behind the person this one hugs: the hug switches to
+            # it, so the arm goes round her back instead of across her
+            F.part("upper_arm_front_behind", "upper_arm_front", BEHIND_Z,
+                   lambda s: upper_arm(s, sj, ej, aw, tint(sleeve_upper), short))
+            F.part("forearm_front_behind", "forearm_front", BEHIND_Z, fore)
+            F.part("hand_front_behind", "hand_front", BEHIND_Z,
+                   lambda s: hand(s, p, wj, fj, aw * 1.05, tint(p["skin"]), -1))
 
     # Draw order, back to front
     arms("back", 10)
@@ -822,7 +834,8 @@ def side_figure(p):
     if p.get("dupatta") and p.get("dupatta_on_head"):
         F.part("dupatta_front", "head", 57, lambda s: dupatta_front_side(s, p, hc, r))
     F.part("tears", "tears", 58, lambda s: tears(s, hc, r, False))
-    F.part("glow", "head", 59, lambda s: glow(s, (hc[0] - 0.45 * r, hc[1] + 0.4 * r), r * 0.35))
+    # The tilak's mark, where the relative's thumb lands (motions.TILAK_SPOT)
+    F.part("glow", "head", 59, lambda s: glow(s, (hc[0] - 0.5 * r, hc[1] + 0.36 * r), r * 0.35))
     arms("front", 60)
     props(F, p, "side")
     return F

@@ -297,7 +297,9 @@ def build_skeleton(name, desc, template, people, req, cache, ombrel, stamp_hash)
                 info = json.load(f)
             if info.get("empty"):
                 continue
-            region = f"{entry['role']}_{pname}" if multi else pname
+            # An arm drawn a second time in another place of the draw order shares its picture
+            base = pname[:-len("_behind")] if pname.endswith("_behind") else pname
+            region = f"{entry['role']}_{base}" if multi else base
             images[pname] = dict(info, region=region)
             region_images.append((region, Image.open(os.path.join(cache, key + ".png")).convert("RGBA")))
         rg.add_parts(who, images)

@@ -137,8 +137,8 @@ RITUAL_FRAMES = [("Tilak", 0.2), ("Tilak", 0.45), ("Tilak", 0.6), ("Viday_Step1"
 
 def ritual_sheet(ombrel, outdir):
     load = lambda n: preview.Skeleton(os.path.join(ombrel, n + ".json"), os.path.join(ombrel, n + ".atlas"))
-    view = (520.0, 120.0, 1.0)
-    W, H = 400, 330
+    view = (520.0, 40.0, 1.0)
+    W, H = 400, 420
     rows = []
     for _, pair, _, _ in PAIRS:
         pr = load(pair)

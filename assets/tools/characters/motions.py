@@ -347,13 +347,23 @@ ARM = {s: ("upper_arm_" + s, "forearm_" + s, "hand_" + s) for s in ("front", "ba
 ARM_BONES = {b for bones in ARM.values() for b in bones}
 
 
-def solve_arm(who, side, pose, target, hand_world=None, elbow_down=True):
+def solve_arm(who, side, pose, target, hand_world=None, elbow_down=True, tip=None):
+    """Upper arm, forearm and hand deltas that bring the hand to `target`. Without `tip` the
+    middle of the hand goes there; with `tip` = (along, across) in the hand's own frame (hand
+    lengths, `across` to the left of the wrist-to-fingers direction) that point of the hand does,
+    the hand held at `hand_world`."""
     up, fo, ha = ARM[side]
     f = who.fk(pose)
     sx, sy, _ = f[up]
     parent_ang = f["torso"][2]
     l1 = who.world[up][3]
     l2 = who.world[fo][3] + who.world[ha][3] * 0.5
+    if tip is not None and hand_world is not None:
+        L = who.world[ha][3]
+        c, s_ = math.cos(math.radians(hand_world)), math.sin(math.radians(hand_world))
+        u, v = tip[0] * L, tip[1] * L
+        target = (target[0] - (c * u - s_ * v), target[1] - (s_ * u + c * v))
+        l2 = who.world[fo][3]
     dx, dy = target[0] - sx, target[1] - sy
     d = max(abs(l1 - l2) + 1e-3, min(l1 + l2 - 1e-3, math.hypot(dx, dy)))
     base = math.atan2(dy, dx)
@@ -387,7 +397,7 @@ def wrap(a):
     return a
 
 
-def reach(m, who, side, target, weight, hand_world=None, elbow_down=True):
+def reach(m, who, side, target, weight, hand_world=None, elbow_down=True, tip=None):
     """Move an arm to target(t) (person space) with weight(t) in [0, 1]."""
     cache = {}
 
@@ -399,7 +409,7 @@ def reach(m, who, side, target, weight, hand_world=None, elbow_down=True):
             else:
                 pose = m.pose(who, t, exclude=ARM[side])
                 hw = hand_world(t) if callable(hand_world) else hand_world
-                r = solve_arm(who, side, pose, target(t), hw, elbow_down)
+                r = solve_arm(who, side, pose, target(t), hw, elbow_down, tip)
                 cache[t] = tuple(w * x for x in r)
         return cache[t]
     for i, bone in enumerate(ARM[side]):
@@ -440,37 +450,55 @@ def radius(who):
 # ----------------------------------------------------------------------------------------------
 # Farewell rituals (a relative and the bride; the relative stands on the bride's left)
 
+# Where the tilak lands on the bride's forehead (setup head space, from the head centre, in head
+# radii): between the brows, under the maang tikka. parts.glow is drawn at the same place.
+TILAK_SPOT = (-0.5, 0.36)
+# The thumb's tip in the tilak hand's own frame (hand lengths; parts.hand draws it there)
+TILAK_TIP = (1.6, -0.36)
+
+
 def tilak(m, rel, bride):
+    """The relative raises a fist from below, the thumb out, and presses the kumkum on the
+    bride's forehead; the arm stays under her eyes, the thumb alone comes up to the forehead."""
     T = m.T
-    a, b, c, d = 0.12 * T, 0.45 * T, 0.72 * T, 0.95 * T
+    a, b, c, d = 0.1 * T, 0.42 * T, 0.68 * T, 0.93 * T
     w = lambda t: window(t, a, b, c, d)
-    m.add(rel, "torso", "rot", lambda t: 6.0 * w(t))
-    m.add(rel, "head", "rot", lambda t: 4.0 * w(t))
-    m.add(bride, "head", "rot", lambda t: 6.0 * w(t))
+    m.add(rel, "torso", "rot", lambda t: 5.0 * w(t))
+    m.add(rel, "head", "rot", lambda t: 3.0 * w(t))
+    # She lifts her face a little towards the relative and closes her eyes for the touch
+    m.add(bride, "head", "rot", lambda t: -5.0 * w(t))
     r = radius(bride)
 
     def target(t):
-        pt = head_point(m, bride, t, -0.58 * r, 0.78 * r)
-        return point_of(bride, rel, pt)
-    reach(m, rel, "front", target, w, hand_world=235.0)
+        return point_of(bride, rel, head_point(m, bride, t, TILAK_SPOT[0] * r, TILAK_SPOT[1] * r))
+
+    def hand_angle(t):
+        # The thumb points up and into the forehead: 58 degrees above the level in her space,
+        # mirrored into the relative's (they face each other)
+        return 180.0 - 42.0 - 5.0 * w(t)
+    reach(m, rel, "front", target, w, hand_world=hand_angle, elbow_down=True, tip=TILAK_TIP)
+    m.attach(rel, "hand_front", (a + b) / 2, "hand_front_tilak")
+    m.attach(rel, "hand_front", (c + d) / 2, "hand_front")
     m.attach(bride, "glow", b - 0.05, "glow")
     m.attach(bride, "glow", c + 0.1, None)
     m.colour(bride, "glow", b - 0.05, "FFFFFF00")
     m.colour(bride, "glow", b + 0.15, "FFFFFFFF")
     m.colour(bride, "glow", c + 0.1, "FFFFFF00")
+    m.attach(bride, "eyes", b - 0.1 * T, "eyes_closed")
+    m.attach(bride, "eyes", c + 0.05 * T, "eyes_cry")
     blink(m, rel, [0.2 * T])
 
 
 def hug_pose(m, rel, bride, w):
     """Both step in and hold each other; w(t) is how far into the hug they are."""
-    # The bride's head is drawn over the relative's: the two stay a little apart and the relative's
-    # head leans back over her shoulder, so both faces still read
-    m.add(rel, "hip", "x", lambda t: -30.0 * w(t))
+    # The bride's head is drawn over the relative's: the relative steps in close enough to reach
+    # round her back but leans the head back over her shoulder, so both faces still read
+    m.add(rel, "hip", "x", lambda t: -38.0 * w(t))
     m.add(bride, "hip", "x", lambda t: -12.0 * w(t))
-    m.add(rel, "torso", "rot", lambda t: 2.0 * w(t))
-    m.add(rel, "head", "rot", lambda t: -4.0 * w(t))
+    m.add(rel, "torso", "rot", lambda t: -1.0 * w(t))
+    m.add(rel, "head", "rot", lambda t: -11.0 * w(t))
     m.add(bride, "torso", "rot", lambda t: 5.0 * w(t))
-    m.add(bride, "head", "rot", lambda t: 11.0 * w(t))
+    m.add(bride, "head", "rot", lambda t: 6.0 * w(t))
     m.add(rel, "thigh_front", "rot", lambda t: -10.0 * math.sin(math.pi * min(1, w(t))) * 0.6)
     m.add(rel, "shin_front", "rot", lambda t: 14.0 * math.sin(math.pi * min(1, w(t))) * 0.6)
     rb, rr = bride.J, rel.J
@@ -478,7 +506,7 @@ def hug_pose(m, rel, bride, w):
 
     def around_bride(dy):
         def f(t):
-            pt = torso_point(m, bride, t, (rb["shoulder_back"][0] + 0.12 * bd, rb["shoulder_back"][1] - dy))
+            pt = torso_point(m, bride, t, (rb["shoulder_back"][0] + 0.24 * bd, rb["shoulder_back"][1] - dy))
             return point_of(bride, rel, pt)
         return f
 
@@ -488,14 +516,24 @@ def hug_pose(m, rel, bride, w):
             pt = torso_point(m, rel, t, (rr["shoulder_back"][0] + 0.1 * rd, rr["shoulder_back"][1] - dy))
             return point_of(rel, bride, pt)
         return f
-    # Around her back below the shoulder, so a tall relative's arm does not cross her face
+    # Around her back below the shoulder: the near arm is drawn behind her (arms_behind), its hand
+    # showing on her back
     reach(m, rel, "front", around_bride(58), w, hand_world=-20.0)
     reach(m, rel, "back", around_bride(36), w, hand_world=-10.0)
     reach(m, bride, "front", around_rel(45), w, hand_world=-30.0)
     reach(m, bride, "back", around_rel(25), w, hand_world=-30.0)
 
 
+def arms_behind(m, who, t, on):
+    """Switches the near arm to its copy drawn behind the hugged person (skeletons without the
+    copy keep the arm as it is)."""
+    for bone in ("upper_arm_front", "forearm_front", "hand_front"):
+        m.attach(who, bone, t, None if on else bone)
+        m.attach(who, bone + "_behind", t, bone + "_behind" if on else None)
+
+
 def hug_in(m, rel, bride):
+    arms_behind(m, rel, 0.0, True)
     hug_pose(m, rel, bride, lambda t: ease(t / m.T))
     droop(m, bride)
     face(m, bride, 0.0, "eyes_cry", "sad")
@@ -503,6 +541,7 @@ def hug_in(m, rel, bride):
 
 
 def hug_hold(m, rel, bride):
+    arms_behind(m, rel, 0.0, True)
     hug_pose(m, rel, bride, lambda t: 1.0)
     sob(m, bride, rate=1.5, amp=0.8, tears=True)
     n = max(1, round(1.5 * m.T))
@@ -511,6 +550,8 @@ def hug_hold(m, rel, bride):
 
 
 def hug_out(m, rel, bride):
+    arms_behind(m, rel, 0.0, True)
+    arms_behind(m, rel, m.T, False)
     hug_pose(m, rel, bride, lambda t: 1.0 - ease(t / m.T))
     face(m, rel, 0.0, "eyes_cry", "sad")
     face(m, rel, m.T * 0.7, "eyes", "smile")
@@ -529,9 +570,11 @@ def bless(m, rel, bride):
 
     def target(t):
         pat = 5.0 * max(0.0, math.sin(TAU * 3 * (t - 0.3 * T) / (0.42 * T))) if 0.3 * T < t < 0.72 * T else 0.0
-        pt = head_point(m, bride, t, 0.15 * r, 1.18 * r + pat)
+        pt = head_point(m, bride, t, -0.3 * r, 1.12 * r + pat)
         return point_of(bride, rel, pt)
-    reach(m, rel, "front", target, w, hand_world=195.0)
+    # The palm lies on her crown with the wrist over the front of her head, so the forearm rises
+    # in front of her face, not across it
+    reach(m, rel, "front", target, w, hand_world=200.0, tip=(0.5, 0.0))
     face(m, bride, 0.0, "eyes_cry", "sad")
     face(m, rel, 0.0, "eyes", "smile")
     blink(m, rel, [0.15 * T], "eyes")

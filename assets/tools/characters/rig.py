@@ -63,7 +63,7 @@ SHARED_SLOTS = {
     "mouth": (("smile", "open", "sad", "grin"), "smile"),
 }
 # Parts hidden in the setup pose; animations switch them on
-HIDDEN = {"tears", "glow", "flash"}
+HIDDEN = {"tears", "glow", "flash", "upper_arm_front_behind", "forearm_front_behind", "hand_front_behind"}
 # Slot names the game looks up keep their names in skeletons with several people
 GAME_NAMES = {"chasma", "Flower_1", "Flower_2"}
 
