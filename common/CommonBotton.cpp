@@ -7,6 +7,7 @@
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
 #include "common/SceneListeners.hpp"
+#include "common/Toolkit.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/events/EventDispatcher.hpp"
@@ -22,8 +23,10 @@ constexpr int kExitPopupZ = 10000;
 constexpr int kExitPopupTag = 555;
 
 
+// The overlay's buttons run no action but the pop of their last tap (and the skip button its
+// 2-s reveal): a tap counts once that has ended.
 bool idleHit(const Sprite* button, Vec2 point) {
-    return button->getBoundingBox().contains(point) && button->getNumberOfRunningActions() == 0;
+    return button->getBoundingBox().contains(point) && !runsMoreActionsThan(button, 0);
 }
 }  // namespace
 

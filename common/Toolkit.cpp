@@ -68,3 +68,7 @@ bool isObjectIntersect(zv::Vec2 point, const zv::Node* object, const zv::Node* a
 void IncrementItem(const std::string& key) { addToItem(key, 1); }
 void DecrementItem(const std::string& key) { addToItem(key, -1); }
 int GetValueForKey(const std::string& key) { return zv::UserDefault::instance().getIntegerForKey(key, 0); }
+
+bool runsMoreActionsThan(const zv::Node* node, size_t lasting) {
+    return node && node->getNumberOfRunningActions() > lasting;
+}

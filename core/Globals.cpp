@@ -1,5 +1,8 @@
 #include "core/Globals.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 int RunningLevel;
 bool isHindi;
 bool isPlayBackgroundMusic;
@@ -18,6 +21,26 @@ bool isshowFullAdAtLevelScreenFromService;
 bool isMoreAppShowFromService;
 std::string MoreAppPath;
 zv::Node* MoreBTNExit;
+
+namespace {
+constexpr float kReferenceSqueeze = 0.8f;
+constexpr float kHalfWindow = 512.0f;  // the layers squeeze about the window centre
+
+bool usableSqueeze(float viewScaleX) { return std::isfinite(viewScaleX) && viewScaleX > 0.0f; }
+}  // namespace
+
+int edgeInsetFor(float viewScaleX) {
+    if (!usableSqueeze(viewScaleX)) return kReferenceEdgeInset;
+    // No screen is twenty times as wide as tall; the bound keeps the inset an int.
+    const double squeeze = std::max(static_cast<double>(viewScaleX), 0.05);
+    const double beyond = kHalfWindow / squeeze - kHalfWindow / static_cast<double>(kReferenceSqueeze);
+    return kReferenceEdgeInset + static_cast<int>(std::lround(beyond));
+}
+
+float backgroundStretchFor(float viewScaleX) {
+    if (!usableSqueeze(viewScaleX)) return kLeastBackgroundStretch;
+    return std::max(kLeastBackgroundStretch, 1.0f / viewScaleX);
+}
 
 void resetGlobals() {
     RunningLevel = 1;

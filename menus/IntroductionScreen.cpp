@@ -10,7 +10,10 @@
 #include "bridge/demoClass.hpp"
 #include "common/ParticleSetup.hpp"
 #include "common/SceneListeners.hpp"
+#include "common/ScreenFit.hpp"
 #include "common/SoundAction.hpp"
+#include "common/SoundCues.hpp"
+#include "common/Toolkit.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/events/EventDispatcher.hpp"
@@ -32,7 +35,6 @@ constexpr OkDelay kOkDelays[] = {
 };
 constexpr float kUnknownLevelOkDelay = 5.0f;
 constexpr float kMusicUnderVoice = 0.2f;
-constexpr float kMusicVolume = 0.3f;
 constexpr float kKeyBackDelay = 1.0f;
 constexpr float kHomeLock = 2.0f;
 constexpr float kButtonDelay = 0.3f;
@@ -53,16 +55,12 @@ float findOkDelay(int level, bool hindi) {
     return kUnknownLevelOkDelay;
 }
 
-zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
+using screen::S;
+using screen::winSize;
 
-// S(x, y): design coordinates scaled to the window (1024 × 768 gives the identity).
-zv::Vec2 S(float x, float y) {
-    const zv::Size w = winSize();
-    const float a = w.width < w.height ? 768.0f : 1024.0f;
-    const float b = w.width > w.height ? 768.0f : 1024.0f;
-    return {x * w.width / a, y * w.height / b};
-}
-
+// The story panel and the home node wait while the background runs the 2.0-s lock a tap on the
+// home node starts; the background runs nothing else.
+bool homeLocked(const zv::Node* background) { return runsMoreActionsThan(background, 0); }
 
 zv::ActionInterval* pressPulse() {
     return zv::Sequence::create(zv::ScaleTo::create(0.2f, 0.9f), zv::ScaleTo::create(0.2f, 1.0f));
@@ -78,6 +76,8 @@ bool IntroductionScreen::init() {
     m_keyListener =
         addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnableKeyBack", kKeyBackDelay);
     m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this));
+    // A scene replaced while an earlier one had the whole dispatcher off must not start dead.
+    dispatcher().setEnabled(true);
 
     if (isPlayBackgroundMusic) zv::AudioEngine::instance().setBackgroundMusicVolume(kMusicUnderVoice);
 
@@ -85,7 +85,6 @@ bool IntroductionScreen::init() {
     addChild(ParticleSetup::create(), 100);
     m_background = zv::Sprite::create("IntroScreen_BG.png");
     m_background->setPosition(win.width / 2, win.height / 2);
-    if (isIphone5) m_background->setScaleX(bgScaleXValue);
     addChild(m_background, 0);
     // Given the level book's Home picture, so that a child sees the way out where it always is.
     m_home = zv::Sprite::create("Home.png");
@@ -93,7 +92,7 @@ bool IntroductionScreen::init() {
     addChild(m_home, 100);
 
     Create_PlayArea();
-    if (isIphone5) setScaleX(kWideScaleX);
+    squeezeForWideScreen(this, m_background, kWideScaleX);
     return true;
 }
 
@@ -134,7 +133,7 @@ void IntroductionScreen::Create_PlayArea() {
 bool IntroductionScreen::onTouchesBegan(const zv::Touch& touch) {
     const zv::Vec2 at = convertToNodeSpace(touch.getLocation());
     m_lastTouch = at;
-    if (m_background->getNumberOfRunningActions() > 0) return true;
+    if (homeLocked(m_background)) return true;
     m_home->stopAllActions();
     if (m_home->getBoundingBox().contains(at)) {
         openExitPopup();
@@ -162,7 +161,7 @@ void IntroductionScreen::startLevel() {
     m_ok->setScale(1.0f);
     m_ok->runAction(pressPulse());
     setListenersEnabled(false);
-    if (isPlayBackgroundMusic) zv::AudioEngine::instance().setBackgroundMusicVolume(kMusicVolume);
+    if (isPlayBackgroundMusic) zv::AudioEngine::instance().setBackgroundMusicVolume(volume::kMusic);
     demoClass::OmbrelPromotion_HideMoreButton();
     const int level = RunningLevel;
     scheduleOnce(

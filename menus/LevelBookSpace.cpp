@@ -7,18 +7,12 @@
 
 namespace book_space {
 namespace {
-zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
-float fitA() { return winSize().width < winSize().height ? 768.0f : 1024.0f; }
-float fitB() { return winSize().width > winSize().height ? 768.0f : 1024.0f; }
+using screen::winSize;
 
 float det3(const float a[3], const float b[3], const float c[3]) {
     return a[0] * (b[1] * c[2] - b[2] * c[1]) - b[0] * (a[1] * c[2] - a[2] * c[1]) + c[0] * (a[1] * b[2] - a[2] * b[1]);
 }
 }  // namespace
-
-zv::Vec2 S(float x, float y) { return {x * winSize().width / fitA(), y * winSize().height / fitB()}; }
-
-zv::Vec2 sheetScale() { return {winSize().width / fitA(), winSize().height / fitB()}; }
 
 zv::Vec2 touchInNodeSpace(const zv::Node* node, zv::Vec2 screen) {
     const zv::Mat4 m = node->getNodeToWorldTransform();

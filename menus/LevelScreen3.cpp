@@ -9,9 +9,11 @@
 #include "core/TransitionRoundFade.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
+#include "common/DeveloperPageButton.hpp"
 #include "common/Effects.hpp"
 #include "common/HintAnimation.hpp"
 #include "common/SceneListeners.hpp"
+#include "common/ScreenFit.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -109,13 +111,12 @@ constexpr const char* kFirstLevelSkeletons[] = {"Viday_mama", "Viday_kaka", "Vid
 constexpr float kStripGlobalZ = 5000.0f;
 constexpr int kPopupZ = 100000;
 constexpr float kBookTilt = -10.0f;
-constexpr float kMusicVolume = 0.3f;
 constexpr int kUnlockCountedFrom = 38;
 constexpr int kUnlockCountedTo = 82;
 
 std::string localized(const std::string& file) { return (isHindi ? "Hindi_" : "") + file; }
 
-zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
+using screen::winSize;
 
 zv::Texture* loadTexture(const std::string& file) { return zv::TextureCache::instance().addImage(file); }
 
@@ -130,7 +131,7 @@ bool LevelScreen3::init() {
     audio.stopBackgroundMusic();
     audio.playBackgroundMusic("LEVEL SCREEN MUSIC.mp3", true);
     scheduleOnce([](float) { demoClass::Show_Banner(); }, 1.0f, "Show_Banner");
-    if (isPlayBackgroundMusic) audio.setBackgroundMusicVolume(kMusicVolume);
+    if (isPlayBackgroundMusic) audio.setBackgroundMusicVolume(volume::kMusic);
 
     frame_open = false;
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
@@ -139,13 +140,11 @@ bool LevelScreen3::init() {
 
     createBackground();
     createButtons();
-    if (isIphone5) {
-        setScaleX(viewScaleXValue);
-        m_background->setScaleX(bgScaleXValue);
-    }
+    squeezeForWideScreen(this, m_background);
 
     m_keyListener = addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnabledKeyBack");
     m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this));
+    // Also the way in after the home screen's Play, which switched the whole dispatcher off.
     dispatcher().setEnabled(true);
     scheduleUpdate();
 
@@ -153,7 +152,7 @@ bool LevelScreen3::init() {
 
     if (MoreAppBTNCommon* moreApp = createLayer<MoreAppBTNCommon>()) {
         addChild(moreApp, 100);
-        moreApp->button()->setPosition(winSize().width + 60, winSize().height - 100);
+        moreApp->button()->setPosition(winSize().width + 60 + screen::edgeShift(), winSize().height - 100);
     }
     offerPrompts();
     createMoreGamesStrip();
@@ -186,14 +185,7 @@ void LevelScreen3::createButtons() {
     m_prev->setOpacity(0);
     addChild(m_prev, 100);
 
-    m_developer = zv::Sprite::create("MoreAppBtn.png");
-    m_developer->setPosition(win.width - 80 + I5_Width, win.height - 80);
-    m_developer->setScale(0.0f);
-    addChild(m_developer, 100000000);
-    m_developer->runAction(zv::Sequence::create(
-        zv::DelayTime::create(1.1f),
-        zv::Spawn::create(zv::EaseBackOut::create(zv::JumpBy::create(1.0f, {0, 0}, 50, 3)),
-                          zv::ScaleTo::create(0.3f, 1.0f))));
+    m_developer = addDeveloperPageButton(this, developerPageButtonPlace());
 }
 
 void LevelScreen3::Create_BookPage() {

@@ -5,6 +5,7 @@
 
 #include "core/BuildSettings.hpp"
 #include "core/TransitionRoundFade.hpp"
+#include "common/DeveloperPageButton.hpp"
 #include "common/Effects.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
@@ -161,13 +162,7 @@ void LevelScreen3::reset_PrevOn() { m_backward = true; }
 bool LevelScreen3::onTouchesBegan(const zv::Touch& touch) {
     const zv::Vec2 at = convertToNodeSpace(touch.getLocation());
     if (m_developer->getBoundingBox().contains(at)) {
-        TapEffect(m_developer);
-        TapSound();
-        DisableTouch();
-        runAction(zv::Sequence::create(zv::DelayTime::create(0.4f), zv::CallFunc::create([this] {
-                                           EnableTouch();
-                                           zv::openUrl(settings::kDeveloperUrl);
-                                       })));
+        tapDeveloperPageButton(this, m_developer, [this](bool on) { on ? EnableTouch() : DisableTouch(); });
         return true;
     }
     if (m_home->getBoundingBox().contains(at)) {

@@ -6,11 +6,14 @@
 #include "core/Globals.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "bridge/demoClass.hpp"
+#include "common/DeveloperPageButton.hpp"
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
 #include "common/ParticleSetup.hpp"
 #include "common/SceneListeners.hpp"
+#include "common/ScreenFit.hpp"
 #include "common/SoundCues.hpp"
+#include "common/Toolkit.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Random.hpp"
@@ -40,8 +43,6 @@ constexpr int kFlowers = 8;
 constexpr int kToranPieces = 60;
 constexpr int kSeriesAnimations = 7;
 constexpr const char* kButtonSound = "Other button.mp3";
-constexpr float kMusicVolume = 0.3f;
-constexpr float kEffectsVolume = 1.0f;
 constexpr const char* kWarmSkeletons[] = {"Viday_Dada", "Viday_Fua", "Bade_papa", "Viday_Mom"};
 // The skeleton node has no size of its own; a child reaches for the dancer's body.
 constexpr zv::Rect kCharacterReach{-140, 0, 280, 430};
@@ -60,7 +61,7 @@ constexpr float kPiece7Delay[2] = {2.0f, 2.2f};
 constexpr zv::Vec2 kBarAt{207, -13};
 constexpr float kDropHeight = 500;
 
-zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
+using screen::winSize;
 void playEffect(const char* file) { zv::AudioEngine::instance().playEffect(file); }
 
 zv::Action* forever(zv::ActionInterval* action) { return zv::RepeatForever::create(action); }
@@ -93,20 +94,31 @@ zv::ActionInterval* scaleSteps(float a, float b, float c) {
     return zv::Sequence::create(zv::ScaleTo::create(0.15f, a), zv::ScaleTo::create(0.15f, b), zv::ScaleTo::create(0.2f, c));
 }
 
-zv::Sprite* addSprite(zv::Node* parent, const std::string& file, zv::Vec2 at, int z = 0) {
-    zv::Sprite* sprite = zv::Sprite::create(file);
-    sprite->setPosition(at);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 bool hits(const zv::Node* node, zv::Vec2 at) { return node && node->getBoundingBox().contains(at); }
+
+// The tap guards. Each counts the actions of one node; what it allows for is said beside it.
+
+// The back key waits while the background runs its guard delay (2.0 s from the start, 1.0 s after
+// a press); the background runs nothing else.
+bool backKeyLocked(const zv::Node* background) { return runsMoreActionsThan(background, 0); }
+// The play button always wiggles; anything more is its fly-in (the first 2.0 s) or its press.
+bool playButtonBusy(const zv::Node* play) { return runsMoreActionsThan(play, 1); }
+// The title root runs its drop-in (until 4.5 s) or the pulse of the last tap (1.0 s and a 4.0-s rest).
+bool titleBusy(const zv::Node* root) { return runsMoreActionsThan(root, 0); }
+// The dancer runs only the 2.5-s pause a tap starts.
+bool characterBusy(const zv::Node* character) { return runsMoreActionsThan(character, 0); }
+// The gear always wiggles; anything more is its entrance or a fold or spread under way.
+bool gearBusy(const zv::Node* gear) { return runsMoreActionsThan(gear, 1); }
+// A switch icon always wiggles; anything more is the press of its last tap.
+bool iconBusy(const zv::Node* icon) { return runsMoreActionsThan(icon, 1); }
 }  // namespace
 
 bool MainScreenPostWed::init() {
     if (!zv::Layer::init()) return false;
     demoClass::OmbrelPromotion_ShowHomeScreenPopup(false);
     demoClass::OmbrelPromotion_HideMoreButton();
+    // A scene left while it had the whole dispatcher off (the book's Play) must not leave this one dead.
+    dispatcher().setEnabled(true);
 
     m_keyListener = addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnableKeyBack");
     m_touchListener = dispatcher().addTouchListener(
@@ -129,7 +141,7 @@ bool MainScreenPostWed::init() {
     buildSettingsFan();
     buildPlayButton();
     scheduleOnce([this](float) { TitleVocal(); }, 1.0f, "TitleVocal");
-    setScaleX(isIphone5 ? viewScaleXValue : 1.0f);
+    squeezeForWideScreen(this, m_background);
 
     buildLanguagePopup();
     CloseChoosScreen();
@@ -146,28 +158,22 @@ bool MainScreenPostWed::init() {
 
 void MainScreenPostWed::buildDecorations() {
     const zv::Size win = winSize();
-    m_background = addSprite(this, "MSPostWedBG.png", {win.width / 2, win.height / 2});
-    if (isIphone5) m_background->setScaleX(bgScaleXValue);
+    m_background = createSprite(this, "MSPostWedBG.png", zv::Vec2{win.width / 2, win.height / 2});
     m_background->runAction(zv::DelayTime::create(2.0f));  // the back key waits for it
 
-    m_developer = addSprite(this, "MoreAppBtn.png", kParked, 100000000);
-    m_developer->setScale(0.0f);
-    m_developer->runAction(zv::Sequence::create(
-        zv::DelayTime::create(1.1f),
-        zv::Spawn::create(zv::EaseBackOut::create(zv::JumpBy::create(1.0f, {0, 0}, 50, 3)),
-                          zv::ScaleTo::create(0.3f, 1.0f))));
+    m_developer = addDeveloperPageButton(this, kParked);
 
     m_language = createSprite(this, "MS_MultiButton.png", zv::Vec2{967 - 50, 589 + 50}, 5);
     // Before the pot: the pot, added later at the same z, stands in front of the dancer's feet.
     buildCharacter();
 
     for (int i = 0; i < kFlowers; ++i) {
-        zv::Sprite* flower = addSprite(this, "MSPostWedFlower.png", {85.0f * i - 65 + 630.0f * (i / 6), 770});
+        zv::Sprite* flower = createSprite(this, "MSPostWedFlower.png", {85.0f * i - 65 + 630.0f * (i / 6), 770});
         flower->setAnchorPoint({0.35f, 1.0f});
         flower->runAction(sway(1.0f, 1.5f, 1.0f));
     }
     for (int j = 0; j < kToranPieces; ++j) {
-        zv::Sprite* piece = addSprite(this, "MSPostWedToran.png", {367.0f + 15 * j, kToranWave[j % 10] - 30.0f});
+        zv::Sprite* piece = createSprite(this, "MSPostWedToran.png", {367.0f + 15 * j, kToranWave[j % 10] - 30.0f});
         piece->setAnchorPoint({0.5f, 1.0f});
         piece->setScale(0.6f);
         piece->runAction(sway(0.7f, 1.5f, 2.0f));
@@ -179,12 +185,12 @@ void MainScreenPostWed::buildDecorations() {
     for (size_t f = 0; f < list.size(); ++f) inOrder.emplace_back(list[f].get());
     for (size_t f = 0; f < list.size(); ++f) halfway.emplace_back(list[(f + 3) % list.size()].get());
     for (int k = 0; k < kSeriesAnimations; ++k) {
-        zv::Sprite* lamp = addSprite(this, "MSPostWedSeries1.png", {85.0f * k - 110 + 720.0f * (k / 6), 490});
+        zv::Sprite* lamp = createSprite(this, "MSPostWedSeries1.png", {85.0f * k - 110 + 720.0f * (k / 6), 490});
         const bool shifted = k == 0 || k == 2 || k == 5;
         if (zv::Animate* animate = zv::Animate::create(shifted ? halfway : inOrder, 0.1f))
             lamp->runAction(forever(animate));
     }
-    addSprite(this, "MSPostWedKalash.png", {702, 130});
+    createSprite(this, "MSPostWedKalash.png", {702, 130});
 }
 
 void MainScreenPostWed::buildCharacter() {
@@ -208,21 +214,21 @@ void MainScreenPostWed::SetTitle() {
 }
 
 void MainScreenPostWed::buildTitle(bool voiceOver) {
-    m_titleRoot = addSprite(this, isHindi ? "Hindi_Title_Post.png" : "MSPostWedTitle1.png", kTitleAt);
+    m_titleRoot = createSprite(this, isHindi ? "Hindi_Title_Post.png" : "MSPostWedTitle1.png", kTitleAt);
     for (int i = 0; i < 3; ++i)
-        m_titlePieces[i] = addSprite(m_titleRoot, "MSPostWedTitle" + std::to_string(i + 2) + ".png", kPieceAt[i]);
+        m_titlePieces[i] = createSprite(m_titleRoot, "MSPostWedTitle" + std::to_string(i + 2) + ".png", kPieceAt[i]);
     m_titlePieces[0]->setAnchorPoint({0.5f, 0.0f});
     m_titlePieces[0]->runAction(swing(2.0f, -4.0f, 1.0f));
 
     zv::Sprite* middle = m_titlePieces[1];
-    m_titlePiece5 = addSprite(middle, "MSPostWedTitle5.png", kPiece5At);
+    m_titlePiece5 = createSprite(middle, "MSPostWedTitle5.png", kPiece5At);
     m_titlePiece5->setAnchorPoint({0.5f, 1.0f});
     m_titlePiece5->runAction(swing(-2.0f, 2.0f, 0.5f));
     for (int i = 0; i < 2; ++i) {
-        m_titlePiece6[i] = addSprite(middle, "MSPostWedTitle6.png", kPiece6At[i]);
+        m_titlePiece6[i] = createSprite(middle, "MSPostWedTitle6.png", kPiece6At[i]);
         m_titlePiece6[i]->setAnchorPoint({0.5f, 1.0f});
         m_titlePiece6[i]->runAction(i == 0 ? swing(2.0f, -2.0f, 0.5f) : swing(-2.0f, 2.0f, 0.5f));
-        m_titlePiece7[i] = addSprite(middle, "MSPostWedTitle7.png", kPiece7At[i] + zv::Vec2{0, kDropHeight});
+        m_titlePiece7[i] = createSprite(middle, "MSPostWedTitle7.png", kPiece7At[i] + zv::Vec2{0, kDropHeight});
         m_titlePiece7[i]->runAction(zv::Sequence::create(
             zv::DelayTime::create(kPiece7Delay[i]),
             zv::EaseBounceOut::create(zv::JumpTo::create(0.5f, kPiece7At[i], 50, 3))));
@@ -264,19 +270,22 @@ void MainScreenPostWed::buildTitle(bool voiceOver) {
 void MainScreenPostWed::parkTitle() {
     zv::Node* group[] = {m_titleRoot,      m_titlePieces[0], m_titlePieces[1], m_titlePieces[2], m_titlePiece5,
                          m_titlePiece6[0], m_titlePiece6[1], m_titlePiece7[0], m_titlePiece7[1], m_titleBar};
-    for (zv::Node* node : group)
-        if (node) node->setPosition(kParked);
+    for (zv::Node* node : group) {
+        if (!node) continue;
+        node->stopAllActions();  // a drop-in still under way would bring it back out of the park
+        node->setPosition(kParked);
+    }
 }
 
 void MainScreenPostWed::buildSettingsFan() {
     for (int k = 0; k < 3; ++k) {
-        zv::Sprite* blade = addSprite(this, "SettingButton.png", kFanStart);
+        zv::Sprite* blade = createSprite(this, "SettingButton.png", kFanStart);
         blade->setAnchorPoint({-1.22f, 0.5f});
         blade->setRotation(kBladeAngles[k]);
         blade->setOpacity(0);
         m_blades[k] = blade;
     }
-    m_gear = addSprite(this, "SettingButton.png", kFanStart);
+    m_gear = createSprite(this, "SettingButton.png", kFanStart);
     m_gear->setScale(0.8f);
     m_gear->runAction(wiggle(false));
 
@@ -293,7 +302,7 @@ void MainScreenPostWed::buildSettingsFan() {
 
     const auto iconOn = [](zv::Sprite* blade, const std::string& file, float tilt) {
         const zv::Size size = blade->getContentSize();
-        zv::Sprite* icon = addSprite(blade, file, {size.width / 2, size.height / 2});
+        zv::Sprite* icon = createSprite(blade, file, {size.width / 2, size.height / 2});
         icon->setScale(0.8f);
         icon->setRotation(tilt);
         icon->runAction(wiggle(true));
@@ -304,20 +313,20 @@ void MainScreenPostWed::buildSettingsFan() {
 }
 
 void MainScreenPostWed::buildPlayButton() {
-    m_play = addSprite(this, "MSPostWedPlay.png", {-530, 340});
+    m_play = createSprite(this, "MSPostWedPlay.png", {-530, 340});
     m_play->runAction(wiggle(false));
     m_play->runAction(zv::Sequence::create(zv::DelayTime::create(1.0f),
                                            zv::EaseBackOut::create(zv::MoveTo::create(1.0f, kFanHinge))));
 }
 
 void MainScreenPostWed::buildLanguagePopup() {
-    m_popupBackground = addSprite(this, "Complete_PopupBg.png", kParked, 10);
+    m_popupBackground = createSprite(this, "Complete_PopupBg.png", kParked, 10);
     // Stretched like the background, so that the dimmer still covers the window when the layer
     // is squeezed.
-    if (isIphone5) m_popupBackground->setScaleX(bgScaleXValue);
-    m_english = addSprite(this, "MS_Choose1.png", kParked, 10);
-    m_hindi = addSprite(this, "MS_Choose2.png", kParked, 10);
-    m_close = addSprite(this, "MS_Close.png", kParked, 10);
+    stretchForWideScreen(m_popupBackground);
+    m_english = createSprite(this, "MS_Choose1.png", kParked, 10);
+    m_hindi = createSprite(this, "MS_Choose2.png", kParked, 10);
+    m_close = createSprite(this, "MS_Close.png", kParked, 10);
 }
 
 void MainScreenPostWed::buildPromotions() {
@@ -369,7 +378,7 @@ void MainScreenPostWed::OpenChoosScreen() {
 
 void MainScreenPostWed::CloseChoosScreen() {
     const zv::Size win = winSize();
-    m_developer->setPosition(win.width - 80 + I5_Width, win.height - 80);
+    m_developer->setPosition(developerPageButtonPlace());
     m_developer->setScale(1.0f);
     m_popupOpen = false;
     for (zv::Sprite* node : {m_close, m_english, m_hindi, m_popupBackground}) node->setPosition(kParked);
@@ -378,13 +387,7 @@ void MainScreenPostWed::CloseChoosScreen() {
 bool MainScreenPostWed::onTouchesBegan(const zv::Touch& touch) {
     const zv::Vec2 at = convertToNodeSpace(touch.getLocation());
     if (hits(m_developer, at)) {
-        TapEffect(m_developer);
-        TapSound();
-        DisableTouch();
-        runAction(zv::Sequence::create(zv::DelayTime::create(0.4f), zv::CallFunc::create([this] {
-                                           EnableTouch();
-                                           zv::openUrl(settings::kDeveloperUrl);
-                                       })));
+        tapDeveloperPageButton(this, m_developer, [this](bool on) { on ? EnableTouch() : DisableTouch(); });
     }
     if (hits(m_privacy, at)) zv::openUrl(settings::kPrivacyPolicyUrl);
 
@@ -393,15 +396,15 @@ bool MainScreenPostWed::onTouchesBegan(const zv::Touch& touch) {
         return true;
     }
     if (tapGear(at) || tapSwitchIcon(at, true) || tapSwitchIcon(at, false)) return true;
-    if (hits(m_play, at) && m_play->getNumberOfRunningActions() <= 1) {
+    if (hits(m_play, at) && !playButtonBusy(m_play)) {
         tapPlay();
-    } else if (hits(m_titleRoot, at) && m_titleRoot->getNumberOfRunningActions() == 0) {
+    } else if (hits(m_titleRoot, at) && !titleBusy(m_titleRoot)) {
         tapTitle();
     } else if (hits(m_language, at)) {
         playEffect(kButtonSound);
         ScaleInOutEffectOnce(m_language);
         OpenChoosScreen();
-    } else if (m_character && m_character->getNumberOfRunningActions() == 0 &&
+    } else if (m_character && !characterBusy(m_character) &&
                kCharacterReach.contains(at - m_character->getPosition())) {
         tapCharacter();
     }
@@ -446,7 +449,7 @@ void MainScreenPostWed::chooseLanguage(zv::Sprite* button, bool hindi) {
 
 bool MainScreenPostWed::tapGear(zv::Vec2 at) {
     if (!hits(m_gear, at)) return false;
-    if (m_gear->getNumberOfRunningActions() > 1) return true;
+    if (gearBusy(m_gear)) return true;
     playEffect(kButtonSound);
     m_fanOpen = !m_fanOpen;
     m_gear->runAction(m_fanOpen ? scaleSteps(0.9f, 0.7f, 0.8f) : scaleSteps(0.75f, 0.8f, 1.0f));
@@ -455,7 +458,7 @@ bool MainScreenPostWed::tapGear(zv::Vec2 at) {
 }
 
 bool MainScreenPostWed::iconsTappable(zv::Sprite* icon) const {
-    return m_gear->getNumberOfRunningActions() <= 1 && m_fanOpen && icon->getNumberOfRunningActions() <= 1;
+    return !gearBusy(m_gear) && m_fanOpen && !iconBusy(icon);
 }
 
 bool MainScreenPostWed::tapSwitchIcon(zv::Vec2 at, bool music) {
@@ -467,11 +470,11 @@ bool MainScreenPostWed::tapSwitchIcon(zv::Vec2 at, bool music) {
     auto& audio = zv::AudioEngine::instance();
     if (music) {
         isPlayBackgroundMusic = !isPlayBackgroundMusic;
-        audio.setBackgroundMusicVolume(isPlayBackgroundMusic ? kMusicVolume : 0.0f);
+        audio.setBackgroundMusicVolume(isPlayBackgroundMusic ? volume::kMusic : 0.0f);
         icon->setTexture(isPlayBackgroundMusic ? "Setting_MusicOn.png" : "Setting_MusicOff.png");
     } else {
         isPlayVocal = !isPlayVocal;
-        audio.setEffectsVolume(isPlayVocal ? kEffectsVolume : 0.0f);
+        audio.setEffectsVolume(isPlayVocal ? volume::kEffects : 0.0f);
         icon->setTexture(isPlayVocal ? "Setting_VocalOn.png" : "Setting_VocalOff.png");
     }
     return true;
@@ -533,7 +536,7 @@ void MainScreenPostWed::tapCharacter() {
 
 void MainScreenPostWed::onKeyReleased(int keyCode) {
     if (keyCode != zv::kKeyBack) return;
-    if (m_background->getNumberOfRunningActions() > 0) return;
+    if (backKeyLocked(m_background)) return;
     m_background->runAction(zv::DelayTime::create(1.0f));
     if (m_popupOpen) CloseChoosScreen();
     else demoClass::getInstance();

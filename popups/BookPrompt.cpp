@@ -1,6 +1,6 @@
 #include "popups/BookPrompt.hpp"
 
-#include "core/Globals.hpp"
+#include "common/ScreenFit.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
@@ -10,7 +10,7 @@ zv::Sprite* addDimmer(zv::Node* popup) {
     const zv::Size win = zv::Director::getInstance()->getWinSize();
     zv::Sprite* dimmer = zv::Sprite::create("Complete_PopupBg.png");
     dimmer->setPosition(win.width / 2, win.height / 2);
-    if (isIphone5) dimmer->setScaleX(bgScaleXValue);
+    stretchForWideScreen(dimmer);
     popup->addChild(dimmer);
     return dimmer;
 }

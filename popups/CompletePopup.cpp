@@ -60,7 +60,9 @@ bool CompletePopup::init() {
 }
 
 bool CompletePopup::onTouchesBegan(const Touch& touch) {
-    if (getNumberOfRunningActions() > 0) return false;  // a button's sequence is under way
+    // A chosen button's delayed steps run on the popup itself, and nothing else does: while they
+    // run the popup claims no touch.
+    if (runsMoreActionsThan(this, 0)) return false;
     recordTouch(touch);
     if (idleHit(m_replay, touch)) Replay();
     else if (idleHit(m_next, touch)) Next();

@@ -6,6 +6,7 @@
 #include "common/NodeFactories.hpp"
 #include "common/SceneListeners.hpp"
 #include "common/SoundCues.hpp"
+#include "common/Toolkit.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/scene/Director.hpp"
@@ -71,7 +72,8 @@ bool PausingPopup::idleHit(const zv::Node* button, const zv::Touch& touch) {
     // From the screen straight into the button's parent space: the popup sits on a layer that
     // may be squeezed for wide screens, so the popup's own space is not the screen's.
     const zv::Vec2 local = button->getParent()->convertToNodeSpace(touch.getLocation());
-    return button->getBoundingBox().contains(local) && button->getNumberOfRunningActions() == 0;
+    // A button runs no action of its own but the pop of its last tap, which must end first.
+    return button->getBoundingBox().contains(local) && !runsMoreActionsThan(button, 0);
 }
 
 zv::Label* PausingPopup::popupLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,

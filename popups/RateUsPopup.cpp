@@ -6,6 +6,7 @@
 #include "common/SceneListeners.hpp"
 #include "common/SoundAction.hpp"
 #include "common/SoundCues.hpp"
+#include "common/Toolkit.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/events/EventDispatcher.hpp"
@@ -86,7 +87,8 @@ void RateUsPopup::Create_PlayArea() {
 
 bool RateUsPopup::onTouchesBegan(const zv::Touch& touch) {
     m_lastTouch = convertToNodeSpace(touch.getLocation());
-    if (m_dimmer->getNumberOfRunningActions() > 0) return true;  // a choice was just made
+    // A choice starts a 3-s delay on the dimmer, which runs nothing else: no second choice.
+    if (runsMoreActionsThan(m_dimmer, 0)) return true;
     // The buttons live on the content layer, which moves and squashes during the entrance.
     const zv::Vec2 at = m_content->convertToNodeSpace(touch.getLocation());
     if (m_later->getBoundingBox().contains(at)) choose(1, m_later);
