@@ -1,4 +1,5 @@
 """House entry close-up: the bride's feet, the kalash of rice and the rice it spills."""
+import math
 from art import (CREAM, DEEP_RED, GOLD, GOLD_LIGHT, GOLD_SHADE, MARIGOLD, OUTLINE, SAND, SKIN, VERMILION, WHITE, kalash,
                  lighten, picture, family)
 
@@ -7,29 +8,6 @@ LEG_W, LEG_H = 220, 360
 
 ALTA = "#C81E2A"     # the red dye that edges a bride's feet
 HENNA = "#8A3A1C"    # dried mehndi on the top of the foot
-
-
-def lehenga_hem(p, x, y, w):
-    """The hem of the red lehenga: a gold zari border with a scalloped edge and little mirrors."""
-    p.path(f"M{x},{y} L{x + w},{y} L{x + w - 6},{y + 46} Q{x + w / 2},{y + 60} {x + 6},{y + 46} Z",
-           fill=p.lin([(0, lighten(VERMILION, 0.1)), (1, DEEP_RED)], 0, 0, 0.4, 1), stroke=OUTLINE, sw=4)
-    # folds, light from the upper left
-    for k in range(1, 5):
-        fx = x + w * k / 5
-        p.path(f"M{fx},{y + 2} Q{fx - 4},{y + 26} {fx + 2},{y + 44}", stroke=lighten(DEEP_RED, -0.25), sw=2.5,
-               opacity=0.5)
-    p.path(f"M{x + 6},{y + 34} Q{x + w / 2},{y + 48} {x + w - 6},{y + 34}", stroke=GOLD_SHADE, sw=12)
-    p.path(f"M{x + 6},{y + 33} Q{x + w / 2},{y + 47} {x + w - 6},{y + 33}", stroke=GOLD_LIGHT, sw=7)
-    n = int(w / 20)
-    for k in range(n + 1):
-        t = k / n
-        ex = x + 8 + (w - 16) * t
-        ey = y + 34 + 14 * 4 * t * (1 - t) * 0.5 + 6
-        p.path(f"M{ex - 7},{ey} Q{ex},{ey + 9} {ex + 7},{ey}", fill=GOLD, stroke=OUTLINE, sw=1.5)
-    for k in range(6):
-        mx = x + 18 + k * (w - 36) / 5
-        p.circle(mx, y + 18, 5, fill=GOLD_LIGHT, stroke=GOLD_SHADE, sw=1.5)
-        p.circle(mx - 1.5, y + 16.5, 1.6, fill=WHITE)
 
 
 def foot(p, cx, ankle_y, length, toe_up=0.0, big_toe=1):
@@ -90,16 +68,53 @@ def foot(p, cx, ankle_y, length, toe_up=0.0, big_toe=1):
     p.circle(cx, ankle_y + 8, 3.5, fill=VERMILION, stroke=OUTLINE, sw=1.2)
 
 
+# The close-up's lehenga is painted on its background with its hem's gold band at HEM_TOP..HEM
+# (pixels from the top of the screen, the same rows in the leg pictures, which hang from the top
+# edge); each leg starts under that band and draws its piece of the band again over its shin.
+HEM_TOP, HEM = 116, 132
+
+
+def hem_band(p, x0, x1):
+    """The plain gold band at the lehenga's bottom edge (plain, so a stretched background matches)."""
+    p.rect(x0, HEM_TOP, x1 - x0, HEM - HEM_TOP, fill=p.lin([(0, GOLD_LIGHT), (0.6, GOLD), (1, GOLD_SHADE)]))
+    p.path(f"M{x0},{HEM} L{x1},{HEM}", stroke=OUTLINE, sw=3)
+    p.path(f"M{x0},{HEM_TOP + 1} L{x1},{HEM_TOP + 1}", stroke=GOLD_SHADE, sw=2)
+
+
+FOOT_SCALE = 1.22
+
+
+def leg(p, cx, ankle, length, toe_up=0.0, big_toe=1, tilt=0.0, sole=False):
+    """A foot peeking out under the hem: ankle and foot with payal, mehndi, alta and toe rings.
+    cx: the shin's centre; ankle: the ankle's row (before the foot's scale about the hem); tilt:
+    degrees, the foot swung about the hem."""
+    k = FOOT_SCALE
+    p.open(transform=f"rotate({tilt} {cx} {HEM}) translate({cx},{HEM}) scale({k}) translate({-cx},{-HEM})")
+    p.open(transform=f"translate(0,{HEM - 8})")
+    foot(p, cx, ankle - (HEM - 8), length, toe_up=toe_up, big_toe=big_toe)
+    if sole:
+        # the lifted foot shows the red-dyed edge of its sole under the toes
+        ty = ankle - (HEM - 8) + 6 + length - toe_up
+        p.path(f"M{cx - 36},{ty - 2} Q{cx},{ty + 16} {cx + 36},{ty - 2}", stroke=ALTA, sw=7)
+    p.close()
+    p.close()
+    hem_band(p, cx - 46, cx + 46)
+
+
+# Leg L hangs from (521, 768) with its top centre there: picture x = design x - 411, and the rows
+# count down from the top of the screen. The foot stays inside x 400-525, y 530-705 at rest and
+# lifted, around (459, 590) where the hint taps.
+LEG_L_X = 462 - 411
+
+
 def left_leg(p, pose):
     """Pose 0 resting, 1 lifted, 2 kicking forward (towards the kalash below)."""
-    ankle = {0: 170, 1: 120, 2: 250}[pose]
-    length = {0: 78, 1: 64, 2: 86}[pose]
-    toe = {0: 0, 1: 18, 2: -6}[pose]
-    lehenga_hem(p, 40, 0, 140)
-    p.open(transform=f"translate(0,{40})")
-    foot(p, LEG_W / 2, ankle - 40, length, toe_up=toe, big_toe=1)
-    p.close()
-    lehenga_hem(p, 30, -10, 160)
+    if pose == 0:
+        leg(p, LEG_L_X, 144, 62, big_toe=1)
+    elif pose == 1:
+        leg(p, LEG_L_X, 140, 58, toe_up=10, big_toe=1, sole=True)
+    else:
+        leg(p, LEG_L_X + 4, 196, 84, toe_up=-4, big_toe=1, tilt=-18)
 
 
 family([(f"GrahPraweshLegL{k}.png", LEG_W, LEG_H) for k in (1, 2, 3)], left_leg)
@@ -107,12 +122,8 @@ family([(f"GrahPraweshLegL{k}.png", LEG_W, LEG_H) for k in (1, 2, 3)], left_leg)
 
 @picture("GrahPraweshLegR.png", 220, 450)
 def right_leg(p):
-    p.open(transform="translate(0,40)")
-    foot(p, 110, 290, 80, big_toe=-1)
-    p.close()
-    lehenga_hem(p, 20, -6, 180)
-    p.path("M20,0 L200,0 L200,40 L20,40 Z", fill=p.lin([(0, VERMILION), (1, DEEP_RED)]), stroke=OUTLINE, sw=4)
-    p.path("M20,30 L200,30", stroke=GOLD_LIGHT, sw=6)
+    """Her other foot, standing: picture x = design x - 522 (the picture's centre is at 632)."""
+    leg(p, 600 - 522, 146, 62, big_toe=-1)
 
 
 @picture("GrahPraweshKalash.png", 190, 230)
@@ -122,31 +133,50 @@ def entry_kalash(p):
 
 @picture("GrahPraweshKalash2.png", 250, 200)
 def entry_kalash_tipped(p):
-    p.open(transform="rotate(-72 125 150)")
-    kalash(p, 125, 230, 1.1, rice=True, coconut=False)
+    """Knocked over: lying on its side, mouth to the lower left (design (454, 298)), where the rice
+    runs out; drawn at this picture's own size."""
+    p.ellipse(104, 186, 100, 12, fill="#000000", opacity=0.18)
+    p.open(transform="translate(-34,28) rotate(-118 140 100) translate(140,100) scale(0.92) translate(-140,-100)")
+    kalash(p, 140, 160, 1.0, rice=True, coconut=False)
     p.close()
 
 
-def rice_heap(p, amount, spread):
-    """Rice grains lying on the floor, thickest in the middle; amount grows frame by frame."""
-    import math
-    import random
-    rnd = random.Random(7)  # fixed seed: the same grains in every build
-    cx, cy = p.w / 2, p.h / 2
-    p.ellipse(cx, cy + 4, spread * 0.75, spread * 0.2, fill=CREAM, stroke="#D8C8A0", sw=2, opacity=0.9)
-    for i in range(int(60 + 340 * amount)):
-        a = rnd.uniform(0, 2 * math.pi)
-        rr = spread * math.sqrt(rnd.random()) * (0.6 + 0.4 * rnd.random())
-        x = cx + rr * math.cos(a)
-        y = cy + rr * 0.28 * math.sin(a)
-        p.ellipse(x, y, 5, 2.4, fill=CREAM if i % 3 else SAND, stroke="#A8906A", sw=0.9,
-                  transform=f"rotate({rnd.randint(0, 179)} {x:.1f} {y:.1f})")
+def grain(p, rnd, x, y, i):
+    p.ellipse(x, y, 5, 2.4, fill=CREAM if i % 3 else SAND, stroke="#A8906A", sw=0.9,
+              transform=f"rotate({rnd.randint(0, 179)} {x:.1f} {y:.1f})")
 
 
 @picture("GrahPraweshChokha.png", 300, 140)
 def rice_spill(p):
-    rice_heap(p, 0.5, 120)
+    """Grains running out of the tipped kalash's mouth (lower left) and strewn on the threshold."""
+    import random
+    rnd = random.Random(11)
+    mx, my = 94, 128   # the mouth, in this picture
+    for i in range(90):
+        t = rnd.random()
+        x = mx - 30 + 60 * rnd.random() + 20 * t
+        y = my - 40 * (1 - t) + rnd.uniform(-6, 6)
+        grain(p, rnd, x, min(y, 136), i)
+    for i in range(50):
+        grain(p, rnd, rnd.uniform(90, 290), rnd.uniform(118, 136), i)
 
 
-family([(f"GrahPraweshChokha{k}.png", 520, 220) for k in range(1, 6)],
-       lambda p, i: rice_heap(p, (i + 1) / 5, 60 + 45 * (i + 1)))
+def rice_flow(p, i):
+    """Frame i of the rice pouring from the mouth (top left) down the step into a spreading heap."""
+    import random
+    rnd = random.Random(7)
+    amount = (i + 1) / 5
+    mx = 204           # under the kalash's mouth
+    cx, cy = 236 + 8 * i, 70 + 22 * i
+    spread = 50 + 40 * (i + 1)
+    p.ellipse(cx, cy + 6, spread * 0.8, spread * 0.22, fill=CREAM, stroke="#D8C8A0", sw=2, opacity=0.9)
+    for k in range(int(40 * (1.2 - amount * 0.6))):   # the stream thins as the pot empties
+        t = rnd.random()
+        grain(p, rnd, mx + (cx - mx) * t * 0.6 + rnd.uniform(-10, 10), 4 + (cy - 4) * t, k)
+    for k in range(int(60 + 340 * amount)):
+        a = rnd.uniform(0, 2 * math.pi)
+        rr = spread * math.sqrt(rnd.random()) * (0.6 + 0.4 * rnd.random())
+        grain(p, rnd, cx + rr * math.cos(a), cy + rr * 0.28 * math.sin(a), k)
+
+
+family([(f"GrahPraweshChokha{k}.png", 520, 220) for k in range(1, 6)], rice_flow)
