@@ -1,7 +1,7 @@
 """The farewell background (1024 x 768): the bride's family home at dusk. Edges plain enough to be stretched on wide screens.
 
 The scene squeezes its layer and stretches this picture 1.44 to 1.67 times about the centre, so on every screen the
-overlay's level and Done buttons sit on the sky at x 60-360 and the couple stands at x 530-800 on the rangoli."""
+overlay's level and Done buttons sit on the sky at x 60-360, the skip button at x 800-940, and the couple stands at x 530-800 on the rangoli."""
 import math
 
 
@@ -12,8 +12,8 @@ from scenes import (W, H, sky, floor_tiles, lamp_post_glow, planter, tulsi)
 
 
 # Stars kept off the sky where the level and Done buttons sit (x 60-360), so no star reads as part of a button.
-STARS = [(420, 40, 5), (470, 118, 3), (560, 70, 7), (640, 24, 3), (690, 128, 5), (760, 56, 3), (930, 40, 5),
-         (990, 118, 3), (20, 30, 3), (395, 136, 3), (600, 132, 3), (880, 140, 3)]
+STARS = [(420, 40, 5), (470, 118, 3), (560, 70, 7), (640, 24, 3), (600, 128, 5), (760, 56, 3), (930, 40, 5),
+         (990, 118, 3), (20, 30, 3), (395, 136, 3), (540, 140, 3), (880, 140, 3)]
 
 
 def hanging_diya(p, x, y_top, drop):
@@ -72,8 +72,9 @@ def viday_bg(p):
     sky(p, DUSK, "#E98A5B", 520)
     for x, y, r in STARS:
         sparkle(p, x, y, r, GLOW, 0.8)
-    p.circle(780, 96, 40, fill="#FFF3C4", opacity=0.9)
-    p.circle(798, 86, 36, fill=DUSK, opacity=0.35)
+    # the moon left of where the skip button sits on the widest screens (x 800-940)
+    p.circle(672, 84, 38, fill="#FFF3C4", opacity=0.9)
+    p.circle(689, 75, 34, fill=DUSK, opacity=0.35)
     # house walls
     p.rect(0, 170, W, 390, fill=p.lin([(0, "#F2B880"), (1, "#DE8E5A")]))
     for x in range(0, W, 64):

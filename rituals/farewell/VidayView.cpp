@@ -154,9 +154,11 @@ float wideShift() {
     return kShiftWide * std::clamp(squeezed, 0.0f, 1.0f);
 }
 
-// The background covers the squeezed layer's whole width, whatever the host's stretch.
+// A squeezed layer gets its background stretched so that it covers the whole width, whatever the
+// host's stretch; an unsqueezed one shows the picture as drawn.
 float backgroundStretch() {
-    return std::max(bgScaleXValue, viewScaleXValue > 0.0f ? 1.0f / viewScaleXValue : 1.0f);
+    if (viewScaleXValue <= 0.0f || viewScaleXValue >= 1.0f) return 1.0f;
+    return std::max(bgScaleXValue, 1.0f / viewScaleXValue);
 }
 }  // namespace
 
