@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,9 @@
 #include "engine/platform/desktop/SdlAudioBackend.hpp"
 #include "engine/platform/desktop/SdlWindow.hpp"
 #include "engine/render/FrameCapture.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/scene/Scheduler.hpp"
 #include "engine/storage/UserDefault.hpp"
 
@@ -41,6 +44,14 @@ std::string readFile(const std::string& path, bool& ok) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The class name of the running scene's layer (through a transition to its incoming scene).
+std::string runningSceneName() {
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    if (scene && scene->isTransition() && scene->getInScene()) scene = scene->getInScene();
+    if (!scene) return "";
+    return scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
 }
 
 std::string formatNumber(double value) {
@@ -267,14 +278,52 @@ bool Runner::saveShot(const std::string& name) {
 int Runner::runHeadless() {
     zv::Director* director = zv::Director::getInstance();
     const double end = endTime();
+    // --draw / --frame-stats: every frame drawn at the screen's size, as a device would.
+    const bool drawing = m_options.draw || !m_options.frameStatsFile.empty();
+    zv::Renderer renderer;
+    zv::Framebuffer target;
+    double drawMs = 0;
+    std::ofstream stats;
+    if (drawing) {
+        target = zv::Framebuffer(m_options.screenWidth, m_options.screenHeight);
+        const zv::Size design = director->getWinSize();
+        renderer.setViewProjection(zv::Renderer::defaultProjection(design.width, design.height, target.width, target.height));
+        director->setDrawHook([&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            target.clear({0, 0, 0, 255});
+            director->drawScene(renderer);
+            renderer.render(target);
+            drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        });
+    }
+    if (!m_options.frameStatsFile.empty()) {
+        stats.open(m_options.frameStatsFile, std::ios::trunc);
+        if (!stats) {
+            std::fprintf(stderr, "zorvelle: cannot write frame stats %s\n", m_options.frameStatsFile.c_str());
+            director->setDrawHook(nullptr);
+            return 2;
+        }
+        stats << "time,scene,update_ms,draw_ms,commands,pixels\n";
+    }
     for (uint64_t frame = 0; !m_quit; ++frame) {
         const double now = static_cast<double>(frame) * kFrame;
         if (now > end + 1e-9) break;
         applyDueInput(now);
         if (m_quit) break;
+        drawMs = 0;
+        const auto t0 = std::chrono::steady_clock::now();
         director->mainLoop(kFrame);
+        const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         zv::AudioEngine::instance().update(static_cast<float>(kFrame));
+        if (stats) {
+            char row[160];
+            std::snprintf(row, sizeof row, "%.4f,%s,%.3f,%.3f,%zu,%llu\n", director->getGameTime(), runningSceneName().c_str(),
+                          frameMs - drawMs, drawMs, renderer.lastFrameStats().commands,
+                          static_cast<unsigned long long>(renderer.lastFrameStats().pixelsCovered));
+            stats << row;
+        }
     }
+    if (drawing) director->setDrawHook(nullptr);
     return m_exitCode;
 }
 

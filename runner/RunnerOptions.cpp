@@ -7,7 +7,8 @@ const char* runnerUsage() {
     return "usage: zorvelle [--headless] [--assets DIR] [--data DIR] [--script FILE] [--until SECONDS]\n"
            "                [--trace FILE] [--shots DIR] [--seed N] [--screen WxH]\n"
            "                [--host-video-reward SECONDS|never] [--host-new-version] [--host-more-app FILE]\n"
-           "                [--host-full-ad-at-level] [--level ID] [--scene NAME] [--tour DIR]\n";
+           "                [--host-full-ad-at-level] [--level ID] [--scene NAME] [--tour DIR]\n"
+           "                [--draw] [--frame-stats FILE]\n";
 }
 
 namespace {
@@ -45,6 +46,10 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--host-new-version") {
             o.hostNewVersion = true;
+        } else if (a == "--draw") {
+            o.draw = true;
+        } else if (a == "--frame-stats") {
+            if (!value(o.frameStatsFile)) break;
         } else if (a == "--host-full-ad-at-level") {
             o.hostFullAdAtLevel = true;
         } else if (a == "--assets") {

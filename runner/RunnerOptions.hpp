@@ -22,6 +22,8 @@ struct RunnerOptions {
     std::optional<int> level;
     std::string scene;                     ///< Empty: the splash (or --level's introduction).
     std::string tourDir;
+    bool draw = false;                     ///< Headless: draw every frame as a window would.
+    std::string frameStatsFile;            ///< One CSV row a frame (implies drawing).
 };
 
 struct RunnerOptionsResult {

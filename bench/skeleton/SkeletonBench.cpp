@@ -2,7 +2,9 @@
 //  - parsing a big generated rig (100 bones, 20 animations) against building a node on the
 //    already loaded data, which is what the game's skeleton-data cache buys (want >= 20x);
 //  - one frame (update + draw commands) of 30 animated characters;
-//  - the JSON library peers on the same file: simdjson DOM (used) vs nlohmann::json.
+//  - the JSON library peers on the same file: simdjson DOM (used) vs nlohmann::json;
+//  - ten of the game's characters, 300 units tall, animated and rasterised into a 1024 × 768
+//    frame on each pixel-kernel tier (want <= 1 ms of draw).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,7 +13,13 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <filesystem>
+
 #include "engine/base/RefCounted.hpp"
+#include "engine/files/FileUtils.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/SpanBlend.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/skeleton/SkeletonAnimation.hpp"
 #include "engine/skeleton/SkeletonJson.hpp"
@@ -188,5 +196,62 @@ void BM_JsonDom_nlohmann(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(jsonText().size()));
 }
 BENCHMARK(BM_JsonDom_nlohmann)->Unit(benchmark::kMicrosecond);
+
+// Ten characters of the asset package side by side, each scaled to 300 units tall and playing
+// its first animation; the counter draw_ms is the rasteriser's share of the frame.
+void BM_TenCharactersDrawn(benchmark::State& state) {
+    const auto tier = static_cast<raster::KernelTier>(state.range(0));
+    const std::filesystem::path package = ZV_PACKAGE_DIR;
+    if (!std::filesystem::exists(package / "Ombrel")) {
+        state.SkipWithError("asset package not built");
+        return;
+    }
+    FileUtils::instance().setAssetRoot(package.string());
+    FileUtils::instance().setSearchPaths({"Ombrel"});
+    static const char* const kNames[] = {"Bade_papa", "Bhai_1", "Boy's Side Father", "Boy's SideMom", "Boy's_Father_Jan",
+                                         "Boy's_Front_Mom_Jan", "Dada_Flower", "Dada_SIDE1", "Girl Mom Front", "Bade_papa"};
+    std::vector<Ref<SkeletonAnimation>> crowd;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = kNames[i];
+        Ref<SkeletonAnimation> node = SkeletonAnimation::createWithJsonFile(name + ".json", name + ".atlas", 1.0f);
+        if (!node) {
+            state.SkipWithError(("cannot load " + name).c_str());
+            return;
+        }
+        const auto& animations = node->getSkeletonData()->animations();
+        if (!animations.empty()) node->setAnimation(0, animations.front().name(), true);
+        node->update(0.1f * float(i));
+        const float height = std::max(1.0f, node->getSkeletonBounds().size.height);
+        node->setScale(300.0f / height);
+        node->setPosition(60.0f + 95.0f * float(i), i % 2 ? 60.0f : 400.0f);
+        crowd.push_back(node);
+    }
+    AutoreleasePool::current().drain();
+    const raster::KernelTier previous = raster::setKernelTier(tier);
+    Renderer renderer;
+    Framebuffer frame(1024, 768);
+    double drawMs = 0;
+    for (auto _ : state) {
+        renderer.beginFrame();
+        for (auto& node : crowd) {
+            node->update(1.0f / 60.0f);
+            node->visit(renderer, Mat4::identity(), true);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        frame.clear({40, 60, 80, 255});
+        renderer.render(frame);
+        drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        benchmark::DoNotOptimize(frame.pixels.data());
+    }
+    raster::setKernelTier(previous);
+    state.counters["draw_ms"] = drawMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["commands"] = double(renderer.commands().size());
+}
+BENCHMARK(BM_TenCharactersDrawn)
+    ->ArgName("tier")
+    ->Arg(static_cast<int>(raster::KernelTier::Sse2))
+    ->Arg(static_cast<int>(raster::KernelTier::Ssse3))
+    ->Arg(static_cast<int>(raster::KernelTier::Avx2))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

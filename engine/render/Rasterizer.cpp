@@ -27,6 +27,9 @@ constexpr int kFixOne = 1 << 16;
 // Perspective spans are mapped exactly every this many pixels and linearly in between.
 constexpr int kPerspectiveStep = 16;
 
+// Pixels of the rows drawn so far (the frame statistics' "pixels covered").
+uint64_t g_covered = 0;
+
 struct Vec3d {
     double x = 0, y = 0, w = 1;
 };
@@ -159,8 +162,8 @@ void sampleBorder(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t 
     }
 }
 
-// All four taps inside the frame for every pixel of the run.
-void sampleInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+// All four taps inside the frame for every pixel of the run (the baseline tier).
+void sampleInteriorSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const ptrdiff_t stride = tex.stride;
@@ -203,6 +206,89 @@ void sampleInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_
 #endif
 }
 
+#ifdef __SSE2__
+// One bilinear sample from the 2 × 2 taps at p (row pitch `stride`) with 8-bit multiply-adds:
+// the taps' bytes are ordered (top, bottom) per channel and column, weighed vertically by
+// (128 − wy, wy) (a row on texel centres weighs top twice by 64, as 128 is no signed byte), then
+// horizontally by (128 − wx, wx). Every step is exact, so it equals lerpTexels.
+ZV_SSSE3 inline __m128i bilinearOneSsse3(const Px* p, ptrdiff_t stride, int32_t s, int32_t t) {
+    const __m128i order = _mm_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+    const int wx = (s >> 9) & 127, wy = (t >> 9) & 127;
+    const Px* below = wy == 0 ? p : p + stride;
+    const __m128i taps = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(below)));
+    const int wt = wy == 0 ? 64 : 128 - wy, wb = wy == 0 ? 64 : wy;
+    const __m128i v = _mm_maddubs_epi16(_mm_shuffle_epi8(taps, order), _mm_set1_epi16(static_cast<int16_t>((wb << 8) | wt)));
+    return _mm_srli_epi32(_mm_madd_epi16(v, _mm_set1_epi32((wx << 16) | (128 - wx))), 14);
+}
+
+ZV_SSSE3 void sampleInteriorSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+    const ptrdiff_t stride = tex.stride;
+    auto at = [&](int32_t ss, int32_t tt) { return tex.texels + (tt >> 16) * stride + (ss >> 16); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = bilinearOneSsse3(at(s, t), stride, s, t);
+        const __m128i b = bilinearOneSsse3(at(s + ds, t + dt), stride, s + ds, t + dt);
+        const __m128i c = bilinearOneSsse3(at(s + 2 * ds, t + 2 * dt), stride, s + 2 * ds, t + 2 * dt);
+        const __m128i d = bilinearOneSsse3(at(s + 3 * ds, t + 3 * dt), stride, s + 3 * ds, t + 3 * dt);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
+        s += 4 * ds;
+        t += 4 * dt;
+    }
+    if (i < n) sampleInteriorSse2(tex, s, t, ds, dt, n - i, out + i);
+}
+
+// Two samples, one per 128-bit lane, as bilinearOneSsse3 computes them.
+ZV_AVX2 inline __m256i bilinearTwoAvx2(const TexView& tex, int32_t s0, int32_t t0, int32_t s1, int32_t t1) {
+    const ptrdiff_t stride = tex.stride;
+    const __m256i order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15,
+                                           0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+    const int wx0 = (s0 >> 9) & 127, wy0 = (t0 >> 9) & 127, wx1 = (s1 >> 9) & 127, wy1 = (t1 >> 9) & 127;
+    const Px* p0 = tex.texels + (t0 >> 16) * stride + (s0 >> 16);
+    const Px* p1 = tex.texels + (t1 >> 16) * stride + (s1 >> 16);
+    const __m128i q0 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wy0 == 0 ? p0 : p0 + stride)));
+    const __m128i q1 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)),
+                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wy1 == 0 ? p1 : p1 + stride)));
+    const int wt0 = wy0 == 0 ? 64 : 128 - wy0, wb0 = wy0 == 0 ? 64 : wy0;
+    const int wt1 = wy1 == 0 ? 64 : 128 - wy1, wb1 = wy1 == 0 ? 64 : wy1;
+    const __m256i taps = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(q0), q1, 1), order);
+    const __m256i wv = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi16(static_cast<int16_t>((wb0 << 8) | wt0))),
+                                               _mm_set1_epi16(static_cast<int16_t>((wb1 << 8) | wt1)), 1);
+    const __m256i wh = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32((wx0 << 16) | (128 - wx0))),
+                                               _mm_set1_epi32((wx1 << 16) | (128 - wx1)), 1);
+    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(taps, wv), wh), 14);
+}
+
+// Eight samples per round.
+ZV_AVX2 void sampleInteriorAvx2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i a = bilinearTwoAvx2(tex, s, t, s + 4 * ds, t + 4 * dt);            // pixels 0 | 4
+        const __m256i b = bilinearTwoAvx2(tex, s + ds, t + dt, s + 5 * ds, t + 5 * dt);  // 1 | 5
+        const __m256i c = bilinearTwoAvx2(tex, s + 2 * ds, t + 2 * dt, s + 6 * ds, t + 6 * dt);
+        const __m256i d = bilinearTwoAvx2(tex, s + 3 * ds, t + 3 * dt, s + 7 * ds, t + 7 * dt);
+        // Lanes stay apart in the packs: (0 1 2 3 | 4 5 6 7).
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d)));
+        s += 8 * ds;
+        t += 8 * dt;
+    }
+    if (i < n) sampleInteriorSsse3(tex, s, t, ds, dt, n - i, out + i);
+}
+#endif
+
+void sampleInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+#ifdef __SSE2__
+    switch (kernelTier()) {
+        case KernelTier::Avx2: sampleInteriorAvx2(tex, s, t, ds, dt, n, out); return;
+        case KernelTier::Ssse3: sampleInteriorSsse3(tex, s, t, ds, dt, n, out); return;
+        case KernelTier::Sse2: break;
+    }
+#endif
+    sampleInteriorSse2(tex, s, t, ds, dt, n, out);
+}
+
 // The k in [0, n) with lo ≤ s0 + k·ds < hi, as [first, last] (empty when first > last).
 void insideRange(int64_t s0, int64_t ds, int64_t lo, int64_t hi, int n, int& first, int& last) {
     int64_t a = 0, b = n - 1;
@@ -219,20 +305,36 @@ void insideRange(int64_t s0, int64_t ds, int64_t lo, int64_t hi, int n, int& fir
     last = static_cast<int>(std::clamp<int64_t>(b, -1, n - 1));
 }
 
+// Bilinear taps clamped to the edge of the frame (triangle lists sample whole pages this way).
+void sampleClampedRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+    for (int i = 0; i < n; ++i, s += ds, t += dt) {
+        const int x = s >> 16, y = t >> 16;
+        const int xa = std::clamp(x, tex.x0, tex.x1 - 1), xb = std::clamp(x + 1, tex.x0, tex.x1 - 1);
+        const Px* r0 = tex.row(std::clamp(y, tex.y0, tex.y1 - 1));
+        const Px* r1 = tex.row(std::clamp(y + 1, tex.y0, tex.y1 - 1));
+        out[i] = lerpTexels(r0[xa], r0[xb], r1[xa], r1[xb], (s >> 9) & 127, (t >> 9) & 127);
+    }
+}
+
 // A linear run of sample positions: the fast sampler where all four taps are inside the frame,
-// the careful one at the run's ends.
-void sampleRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+// `border` (transparent or clamped outside) at the run's ends.
+template <void (*Border)(const TexView&, int32_t, int32_t, int32_t, int32_t, int, Px*)>
+void sampleRunWith(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
     int sFirst, sLast, tFirst, tLast;
     insideRange(s, ds, static_cast<int64_t>(tex.x0) << 16, static_cast<int64_t>(tex.x1 - 1) << 16, n, sFirst, sLast);
     insideRange(t, dt, static_cast<int64_t>(tex.y0) << 16, static_cast<int64_t>(tex.y1 - 1) << 16, n, tFirst, tLast);
     const int first = std::max(sFirst, tFirst), last = std::min(sLast, tLast);
     if (first > last) {
-        sampleBorder(tex, s, t, ds, dt, n, out);
+        Border(tex, s, t, ds, dt, n, out);
         return;
     }
-    if (first > 0) sampleBorder(tex, s, t, ds, dt, first, out);
+    if (first > 0) Border(tex, s, t, ds, dt, first, out);
     sampleInterior(tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, out + first);
-    if (last + 1 < n) sampleBorder(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, n - last - 1, out + last + 1);
+    if (last + 1 < n) Border(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, n - last - 1, out + last + 1);
+}
+
+void sampleRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+    sampleRunWith<sampleBorder>(tex, s, t, ds, dt, n, out);
 }
 
 // ---- convex polygons ----------------------------------------------------------------------
@@ -361,6 +463,7 @@ void drawDirect(const QuadSetup& q, int ox, int oy, const Target& target, const 
     const int x0 = std::max(target.clip.x0, q.tex.x0 - ox), x1 = std::min(target.clip.x1, q.tex.x1 - ox);
     const int y0 = std::max(target.clip.y0, q.tex.y0 - oy), y1 = std::min(target.clip.y1, q.tex.y1 - oy);
     if (x0 >= x1 || y0 >= y1) return;
+    g_covered += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
     for (int y = y0; y < y1; ++y) {
         const Px* src = q.tex.row(y + oy) + x0 + ox;
         Px* dst = target.row(y) + x0;
@@ -890,6 +993,7 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
             const int j = tv >> 16, wy = (tv >> 9) & 127;
             const bool topIn = j >= tex.y0 && j < tex.y1, botIn = j + 1 >= tex.y0 && j + 1 < tex.y1;
             if (!topIn && (!botIn || wy == 0)) continue;
+            g_covered += static_cast<uint64_t>(width);
             const int16_t* top = filtered(j, j + 1);
             const int16_t* bot = wy == 0 ? top : filtered(j + 1, j);
 #ifdef __SSE2__
@@ -921,6 +1025,7 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
         const int j = tv >> 16, wy = (tv >> 9) & 127;
         const bool topIn = j >= tex.y0 && j < tex.y1, botIn = j + 1 >= tex.y0 && j + 1 < tex.y1;
         if (!topIn && !botIn) continue;
+        g_covered += static_cast<uint64_t>(width);
 #ifdef __SSE2__
         if (broad) {
             if (wy == 0 && !topIn) continue;
@@ -1003,6 +1108,7 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
             return;
         }
         forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
+            g_covered += static_cast<uint64_t>(x1 - x0);
             sampleRun(q.tex, toFixed(s.at(x0, y)), toFixed(t.at(x0, y)), sa, ta, x1 - x0, span);
             blendSpan(target.row(y) + x0, span, x1 - x0, blender);
         });
@@ -1010,6 +1116,7 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
     }
     const auto& h = q.pixelToTexel.m;
     forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
+        g_covered += static_cast<uint64_t>(x1 - x0);
         const double yc = y + 0.5;
         auto at = [&](int x, int32_t& s, int32_t& t) {
             const double xc = x + 0.5;
@@ -1143,6 +1250,7 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
         }
         if (lo > hi) continue;
         const int x0 = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
+        g_covered += static_cast<uint64_t>(n);
         if (texture == nullptr && !perVertexColor) {
             fillSpan(target.row(y) + x0, flatColor, n, blender);
             continue;
@@ -1166,9 +1274,187 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
     }
 }
 
+// Runs of covered pixel centres, row by row, of a convex polygon with corners snapped to 1/256
+// pixel (either winding): f(y, x0, n). Every edge follows the top-left rule, so polygons that
+// share an edge cover each pixel of it once, and a quad covers what its two triangles do.
+template <class F>
+void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect& clip, F&& f) {
+    int64_t area = 0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        area += (X[i] - X[0]) * (Y[j] - Y[0]) - (Y[i] - Y[0]) * (X[j] - X[0]);
+    }
+    if (area == 0) return;
+    struct Edge { int64_t px, py, dx, dy, bias; };
+    Edge edges[4];
+    int64_t minY = Y[0], maxY = Y[0], minX = X[0], maxX = X[0];
+    for (int e = 0; e < n; ++e) {
+        // Counter-clockwise in these (y-down) pixel coordinates: walk backwards when clockwise.
+        const int a = area > 0 ? e : (n - e) % n, b = area > 0 ? (e + 1) % n : (2 * n - e - 1) % n;
+        Edge& ed = edges[e];
+        ed.px = X[a]; ed.py = Y[a]; ed.dx = X[b] - X[a]; ed.dy = Y[b] - Y[a];
+        ed.bias = ((ed.dy == 0 && ed.dx > 0) || ed.dy < 0) ? 0 : 1;
+        minY = std::min(minY, Y[e]); maxY = std::max(maxY, Y[e]);
+        minX = std::min(minX, X[e]); maxX = std::max(maxX, X[e]);
+    }
+    const int y0 = static_cast<int>(std::max<int64_t>(clip.y0, floorDiv(minY, 256) - 1));
+    const int y1 = static_cast<int>(std::min<int64_t>(clip.y1, floorDiv(maxY, 256) + 2));
+    const int bx0 = static_cast<int>(std::max<int64_t>(clip.x0, floorDiv(minX, 256) - 1));
+    const int bx1 = static_cast<int>(std::min<int64_t>(clip.x1, floorDiv(maxX, 256) + 2));
+    if (y0 >= y1 || bx0 >= bx1) return;
+    for (int y = y0; y < y1; ++y) {
+        const int64_t py = static_cast<int64_t>(y) * 256 + 128;
+        int64_t lo = bx0, hi = bx1 - 1;
+        for (int k = 0; k < n; ++k) {
+            const Edge& e = edges[k];
+            // E(x) = dx·(py − y0) − dy·(px − x0) ≥ bias with px = 256·x + 128.
+            const int64_t c = e.dx * (py - e.py) - e.dy * (128 - e.px);
+            const int64_t a = -e.dy * 256;
+            if (a == 0) {
+                if (c < e.bias) { lo = 1; hi = 0; }
+            } else if (a > 0) {
+                lo = std::max(lo, -floorDiv(c - e.bias, a));
+            } else {
+                hi = std::min(hi, floorDiv(c - e.bias, -a));
+            }
+        }
+        if (lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1));
+    }
+}
+
+// A triangle or convex quad in screen space whose texel coordinates are one affine map of the
+// pixel (every 2-D skeleton and particle triangle): the map is stepped in 16.16 along each run,
+// with no division per pixel, and sampled by the tiered kernels with clamp-to-edge taps.
+void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& pu, const Plane& pv,
+                       const TexView* tex, uint32_t fill, const Target& target, const SpanBlender& blender) {
+    Scratch& sc = scratch();
+    sc.reserve(target.clip.x1 - target.clip.x0, 0);
+    Px* span = sc.span();
+    const int32_t ds = tex ? toFixed(pu.a) : 0, dt = tex ? toFixed(pv.a) : 0;
+    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
+        g_covered += static_cast<uint64_t>(count);
+        if (!tex) {
+            fillSpan(target.row(y) + x0, fill, count, blender);
+            return;
+        }
+        const double xc = x0 + 0.5, yc = y + 0.5;
+        const int32_t s = toFixed(pu.a * xc + pu.b * yc + pu.c - 0.5), t = toFixed(pv.a * xc + pv.b * yc + pv.c - 0.5);
+        sampleRunWith<sampleClampedRun>(*tex, s, t, ds, dt, count, span);
+        blendSpan(target.row(y) + x0, span, count, blender);
+    });
+}
+
+bool snapToGrid(double x, double y, int64_t& X, int64_t& Y) {
+    if (!(std::abs(x) < 4e6 && std::abs(y) < 4e6)) return false;
+    X = std::llround(x * 256);
+    Y = std::llround(y * 256);
+    return true;
+}
+
+// The affine case of drawTriangles: w is one positive constant over the whole list.
+void drawAffineTriangles(const DrawCommand& cmd, const Mat3d& g, const Target& target, const SpanBlender& blender,
+                         bool perVertexColor) {
+    const Texture* texture = cmd.texture;
+    TexView tex;
+    if (texture) {
+        tex.texels = reinterpret_cast<const Px*>(texture->pixels());
+        tex.stride = texture->width();
+        tex.x1 = texture->width();
+        tex.y1 = texture->height();
+    }
+    const double tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
+    const double iw = 1.0 / g.m[2][2];
+    const auto& verts = cmd.vertices;
+    const auto& idx = cmd.indices;
+    const size_t count = idx.size() / 3 * 3;
+    for (size_t i = 0; i < count; i += 3) {
+        const uint16_t ia = idx[i], ib = idx[i + 1], ic = idx[i + 2];
+        if (ia >= verts.size() || ib >= verts.size() || ic >= verts.size()) continue;
+        const Vertex* v[4] = {&verts[ia], &verts[ib], &verts[ic], nullptr};
+        const Color4B color = v[0]->color;
+        if (!(v[1]->color == color && v[2]->color == color)) {
+            // Colours that vary over the triangle: the general path.
+            RVert in[3];
+            for (int k = 0; k < 3; ++k) {
+                const Vec3d p = g.apply(v[k]->x, v[k]->y);
+                in[k].x = p.x; in[k].y = p.y; in[k].w = p.w;
+                in[k].attr[0] = v[k]->u * tw; in[k].attr[1] = v[k]->v * th;
+                const uint32_t c = premultiplied(v[k]->color);
+                for (int q = 0; q < 4; ++q) in[k].attr[2 + q] = (c >> (8 * q)) & 0xff;
+            }
+            drawTriangle(in, texture, true, 0xffffffffu, target, blender);
+            continue;
+        }
+        // Two triangles (a, b, c) (c, d, a) of one convex quad on one affine map: drawn as the quad.
+        int n = 3;
+        if (i + 6 <= count && idx[i + 3] == ic && idx[i + 5] == ia && idx[i + 4] < verts.size() &&
+            verts[idx[i + 4]].color == color)
+            v[3] = &verts[idx[i + 4]];
+        double sx[4], sy[4];
+        int64_t X[4], Y[4];
+        bool ok = true;
+        for (int k = 0; k < (v[3] ? 4 : 3); ++k) {
+            const Vec3d p = g.apply(v[k]->x, v[k]->y);
+            sx[k] = p.x * iw;
+            sy[k] = p.y * iw;
+            ok = ok && snapToGrid(sx[k], sy[k], X[k], Y[k]);
+        }
+        if (!ok) continue;
+        Plane pu, pv;
+        {
+            const double x1 = sx[1] - sx[0], y1 = sy[1] - sy[0], x2 = sx[2] - sx[0], y2 = sy[2] - sy[0];
+            if (x1 * y2 - x2 * y1 == 0.0) continue;  // nothing to draw; a second half goes on its own
+        }
+        if (v[3]) {
+            // Convex, and the fourth corner's texel on the first triangle's map.
+            int sign = 0;
+            bool convex = true;
+            for (int k = 0; k < 4 && convex; ++k) {
+                const int a = k, b = (k + 1) % 4, c = (k + 2) % 4;
+                const int64_t cross = (X[b] - X[a]) * (Y[c] - Y[b]) - (Y[b] - Y[a]) * (X[c] - X[b]);
+                const int sg = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+                if (sg == 0 || (sign != 0 && sg != sign)) convex = false;
+                sign = sg;
+            }
+            if (convex && texture) {
+                const double u[3] = {v[0]->u * tw, v[1]->u * tw, v[2]->u * tw}, w[3] = {v[0]->v * th, v[1]->v * th, v[2]->v * th};
+                pu = planeThrough(sx, sy, u);
+                pv = planeThrough(sx, sy, w);
+                const double du = pu.a * sx[3] + pu.b * sy[3] + pu.c - v[3]->u * tw;
+                const double dv = pv.a * sx[3] + pv.b * sy[3] + pv.c - v[3]->v * th;
+                convex = std::abs(du) < 1e-3 && std::abs(dv) < 1e-3;
+            }
+            if (convex) {
+                n = 4;
+                i += 3;
+            }
+        }
+        if (n == 3 && texture) {
+            const double u[3] = {v[0]->u * tw, v[1]->u * tw, v[2]->u * tw}, w[3] = {v[0]->v * th, v[1]->v * th, v[2]->v * th};
+            pu = planeThrough(sx, sy, u);
+            pv = planeThrough(sx, sy, w);
+        }
+        const uint32_t pre = premultiplied(color);
+        if (texture) {
+            if (perVertexColor) {
+                if (pre == 0 && cmd.blend == BlendFunc::normal()) continue;
+                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, SpanBlender::make(cmd.blend, pre));
+            } else {
+                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, blender);
+            }
+        } else {
+            drawAffinePolygon(X, Y, n, pu, pv, nullptr, pre, target, blender);
+        }
+    }
+}
+
 void drawTriangles(const DrawCommand& cmd, const Mat4& m, const Target& target, const SpanBlender& blender,
                    bool perVertexColor) {
     const Mat3d g = planeToPixels(m);
+    if (g.m[2][0] == 0.0 && g.m[2][1] == 0.0 && g.m[2][2] >= kNearW) {
+        drawAffineTriangles(cmd, g, target, blender, perVertexColor);
+        return;
+    }
     const double tw = cmd.texture ? cmd.texture->width() : 0, th = cmd.texture ? cmd.texture->height() : 0;
     auto makeVert = [&](const Vertex& src) {
         RVert r;
@@ -1216,7 +1502,18 @@ void drawTriangles(const DrawCommand& cmd, const Mat4& m, const Target& target, 
 
 }  // namespace
 
-void drawCommand(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip) {
+namespace {
+void drawCommandRows(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip);
+}
+
+uint64_t drawCommand(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip) {
+    const uint64_t before = g_covered;
+    drawCommandRows(cmd, worldToPixels, fb, clip);
+    return g_covered - before;
+}
+
+namespace {
+void drawCommandRows(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip) {
     clip.x0 = std::max(clip.x0, 0);
     clip.y0 = std::max(clip.y0, 0);
     clip.x1 = std::min(clip.x1, fb.width);
@@ -1237,5 +1534,7 @@ void drawCommand(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer&
     const uint32_t mod = uniform && cmd.texture ? premultiplied(cmd.vertices[0].color) : 0xffffffffu;
     drawTriangles(cmd, m, target, SpanBlender::make(cmd.blend, mod), !uniform);
 }
+
+}  // namespace
 
 }  // namespace zv::raster

@@ -1,5 +1,7 @@
 #pragma once
 // The software rasterizer behind Renderer: draws one command into a framebuffer.
+#include <cstdint>
+
 #include "engine/math/Mat4.hpp"
 #include "engine/render/DrawCommand.hpp"
 #include "engine/render/Framebuffer.hpp"
@@ -16,6 +18,7 @@ struct ClipRect {
 /// nothing outside `clip` changes. Whole-texture quads and sprite-frame quads are sampled like a
 /// transformed picture (bilinear, transparent outside the frame, so their edges are smooth);
 /// other triangle lists are filled with the top-left rule and clamp-to-edge sampling.
-void drawCommand(const DrawCommand& command, const Mat4& worldToPixels, Framebuffer& target, ClipRect clip);
+/// Returns the pixels of the rows it drew (what the frame statistics call "covered").
+uint64_t drawCommand(const DrawCommand& command, const Mat4& worldToPixels, Framebuffer& target, ClipRect clip);
 
 }  // namespace zv::raster

@@ -37,6 +37,7 @@ void Renderer::render(Framebuffer& target) {
     std::stable_sort(order.begin(), order.end(),
                      [](const DrawCommand* a, const DrawCommand* b) { return a->globalZ < b->globalZ; });
     const raster::ClipRect full{0, 0, target.width, target.height};
+    m_stats = {m_commands.size(), 0};
     for (const DrawCommand* c : order) {
         raster::ClipRect clip = full;
         if (c->scissor) {
@@ -50,7 +51,7 @@ void Renderer::render(Framebuffer& target) {
             clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(std::max(a.y, b.y))));
             if (clip.empty()) continue;
         }
-        raster::drawCommand(*c, m_viewProjection, target, clip);
+        m_stats.pixelsCovered += raster::drawCommand(*c, m_viewProjection, target, clip);
     }
 }
 

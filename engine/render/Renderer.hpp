@@ -24,6 +24,13 @@ public:
     void render(Framebuffer& target);
     [[nodiscard]] const std::vector<DrawCommand>& commands() const { return m_commands; }
 
+    /// What the last render() did: the commands queued and the pixels of the rows drawn.
+    struct FrameStats {
+        size_t commands = 0;
+        uint64_t pixelsCovered = 0;
+    };
+    [[nodiscard]] const FrameStats& lastFrameStats() const { return m_stats; }
+
     /// The engine's default 3-D projection for a design size: 60° vertical field of view, eye on
     /// the centre, z = 0 maps exactly onto the design rectangle; output in pixels, y down.
     static Mat4 defaultProjection(float designWidth, float designHeight, int pixelWidth, int pixelHeight);
@@ -32,6 +39,7 @@ private:
     std::vector<DrawCommand> m_commands;
     std::vector<Rect> m_scissors;
     Mat4 m_viewProjection = defaultProjection(1024, 768, 1024, 768);
+    FrameStats m_stats;
 };
 
 }  // namespace zv

@@ -137,5 +137,105 @@ TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
     }
 }
 
+// A picture as a skeleton draws it: its corners as a triangle list, with indices either as one
+// quad (BL, UL, UR, BR: 0 1 2, 2 3 0) or as two triangles split the other way.
+DrawCommand pictureAsTriangles(const Placement& p, const Texture* texture, bool asQuad) {
+    DrawCommand c;
+    c.texture = texture;
+    c.transform = Mat4::translation(p.x, p.y, 0) * Mat4::rotationZ(-p.degrees) * Mat4::scaling(p.sx, p.sy, 1);
+    const float hw = p.texW / 2.0f, hh = p.texH / 2.0f;
+    const Color4B color(255, 255, 255, p.opacity);
+    c.vertices = {{-hw, -hh, 0, 1, color}, {-hw, hh, 0, 0, color}, {hw, hh, 1, 0, color}, {hw, -hh, 1, 1, color}};
+    c.indices = asQuad ? std::vector<uint16_t>{0, 1, 2, 2, 3, 0} : std::vector<uint16_t>{0, 1, 3, 1, 2, 3};
+    c.blend = p.additive ? BlendFunc::additive() : BlendFunc::normal();
+    return c;
+}
+
+TEST(Rasterizer, TriangleListsMatchPixmanInsideAndGiveTheSamePixelsOnEveryTier) {
+    testpics::PoolDrain drain;
+    const Placement cases[] = {
+        {"upright", 120, 90, 400.25f, 300.5f, 1, 1, 0, 255, false},
+        {"17° arm", 160, 60, 512, 384, 1, 1, 17, 255, false},
+        {"minified, -120°", 200, 140, 300, 500, 0.6f, 0.45f, -120, 200, false},
+        {"magnified 2.5, 33°", 48, 40, 700, 400, 2.5f, 2.5f, 33, 255, false},
+        {"mirrored, 95°", 100, 80, 200, 200, -1.3f, 1, 95, 255, false},
+        {"additive glow", 64, 64, 800, 600, 1.4f, 1.4f, 60, 180, true},
+    };
+    const raster::KernelTier tiers[] = {raster::KernelTier::Avx2, raster::KernelTier::Ssse3, raster::KernelTier::Sse2};
+    for (const Placement& p : cases) {
+        SCOPED_TRACE(p.name);
+        std::vector<uint8_t> texels = testpics::softBlob(p.texW, p.texH, 5);
+        Ref<Texture> texture = Texture::createWithPixels(p.texW, p.texH, texels, "blob");
+        Framebuffer theirs = testpics::gradientBackdrop(kW, kH);
+        const Framebuffer before = theirs;
+        drawWithPixman(p, texels, theirs);
+        const PixmanPlacement map = pixelToTexel(p);
+        std::vector<Framebuffer> frames;
+        for (bool asQuad : {true, false}) {
+            for (raster::KernelTier tier : tiers) {
+                const raster::KernelTier previous = raster::setKernelTier(tier);
+                Framebuffer ours = before;
+                Renderer renderer;
+                renderer.beginFrame();
+                renderer.submit(pictureAsTriangles(p, texture.get(), asQuad));
+                renderer.render(ours);
+                raster::setKernelTier(previous);
+                frames.push_back(std::move(ours));
+            }
+        }
+        // Every tier agrees exactly; split the other way, the picture differs only by rounding.
+        for (size_t i = 1; i < frames.size(); ++i) {
+            const int limit = i < std::size(tiers) ? 0 : 2;  // other rows start the stepping elsewhere
+            EXPECT_LE(testpics::maxChannelDifference(frames[i], frames[0]), limit) << "frame " << i;
+        }
+        // Inside the picture (two texels in from its edge) the samples are pixman's.
+        int inside = 0, worst = 0;
+        const auto& m = map.transform.matrix;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const double px = x + 0.5 - map.originX, py = y + 0.5 - map.originY;
+                const double u = (m[0][0] * px + m[0][1] * py + m[0][2]) / 65536.0;
+                const double v = (m[1][0] * px + m[1][1] * py + m[1][2]) / 65536.0;
+                if (u < 2 || v < 2 || u > p.texW - 2 || v > p.texH - 2) continue;
+                ++inside;
+                const Color4B a = frames[0].at(x, y), b = theirs.at(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            }
+        EXPECT_GT(inside, 500);
+        EXPECT_LE(worst, 2);
+    }
+}
+
+TEST(Rasterizer, PartsOfOneBatchKeepTheirOwnColours) {
+    testpics::PoolDrain drain;
+    std::vector<uint8_t> texels = testpics::softBlob(64, 64, 9);
+    Ref<Texture> texture = Texture::createWithPixels(64, 64, texels, "blob");
+    const Placement left{"left", 64, 64, 300, 300, 1.2f, 1.2f, 25, 255, false};
+    const Placement right{"right", 64, 64, 420, 330, 1.2f, 1.2f, -40, 255, false};
+    DrawCommand a = pictureAsTriangles(left, texture.get(), true), b = pictureAsTriangles(right, texture.get(), true);
+    for (Vertex& v : a.vertices) v.color = {255, 128, 64, 200};
+    for (Vertex& v : b.vertices) v.color = {64, 255, 255, 255};
+    // One command holding both parts (the second part's vertices moved into the first's space).
+    DrawCommand batch = a;
+    for (Vertex v : b.vertices) {
+        const Vec4 w = a.transform.inverted().apply(b.transform.apply({v.x, v.y, 0, 1}));
+        v.x = w.x;
+        v.y = w.y;
+        batch.vertices.push_back(v);
+    }
+    for (uint16_t i : b.indices) batch.indices.push_back(static_cast<uint16_t>(i + 4));
+    Framebuffer separate = testpics::gradientBackdrop(kW, kH), together = separate;
+    Renderer r;
+    r.beginFrame();
+    r.submit(a);
+    r.submit(b);
+    r.render(separate);
+    r.beginFrame();
+    r.submit(batch);
+    r.render(together);
+    EXPECT_LE(testpics::maxChannelDifference(separate, together), 1);
+    EXPECT_GT(testpics::maxChannelDifference(together, testpics::gradientBackdrop(kW, kH)), 40);
+}
+
 }  // namespace
 }  // namespace zv
