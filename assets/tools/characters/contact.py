@@ -1,5 +1,7 @@
 """Contact sheet: one frame of every animation of every character, drawn from the written files
-as the scenes show them (mirrored walkers mirrored), plus the farewell swap check."""
+as the scenes show them (mirrored walkers mirrored), plus the farewell swap check
+(farewell_swap.png) and the tilak, hug and blessing moments of every farewell pair, large
+(farewell_rituals.png)."""
 import html
 import json
 import os
