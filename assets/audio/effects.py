@@ -168,11 +168,12 @@ def level_fail(rng):
 
 @effect("Milk Pour.mp3", gain=-2)
 def milk_pour(rng):
-    dur = 1.3
-    base = band(noise(dur, rng, "pink"), 150, 1800) * env_points(int(dur * SR), [(0, 0), (0.12, 1), (1.0, 0.9), (dur, 0)])
+    # The pour lasts 0.95 s in the bowl scene and is stopped there: the whole splash fits inside.
+    dur = 0.85
+    base = band(noise(dur, rng, "pink"), 150, 1800) * env_points(int(dur * SR), [(0, 0), (0.08, 1), (0.6, 0.9), (dur, 0)])
     x = 0.5 * base
-    for _ in range(60):
-        at = rng.uniform(0.05, 1.1)
+    for _ in range(40):
+        at = rng.uniform(0.04, dur - 0.15)
         x = place(x, 0.35 * bubble(rng.uniform(250, 700), rng.uniform(0.02, 0.06)), at)
     return x[:int(dur * SR)]
 
