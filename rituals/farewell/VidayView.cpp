@@ -285,6 +285,7 @@ void VidayView::HintIndication() {
 }
 
 void VidayView::showHandAt(zv::Vec2 at) {
+    if (m_hand->getTag() != kHandLive) return;  // retired on the way back to the level book
     m_hand->setPosition(at);
     m_hand->setVisible(true);
 }

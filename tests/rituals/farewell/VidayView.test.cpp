@@ -68,7 +68,6 @@ protected:
         std::string tilakVoice;
         std::vector<std::string> hugEffects;
         bool criesStoppedByNextTap = false;
-        bool hugVoiceStoppedAtHug = false;
     };
 
     Turn playRelative() {
@@ -78,7 +77,6 @@ protected:
         for (const TraceEvent* e : since(0, "effect"))
             if (e->str("file").find("Apply the tilak") != std::string::npos) turn.tilakVoice = e->str("file");
         EXPECT_TRUE(harness().advanceUntil([this] { return view->hand()->isVisible() && view->isTouchEnabled(); }, 12));
-        const auto hugVoice = since(0, "effect").back();
         size_t at = mark();
         tapNode(view->hand());  // the hug
         std::vector<unsigned> cries;
@@ -86,7 +84,6 @@ protected:
             turn.hugEffects.push_back(e->str("file"));
             cries.push_back(static_cast<unsigned>(e->num("id")));
         }
-        turn.hugVoiceStoppedAtHug = stopped(static_cast<unsigned>(hugVoice->num("id")), at);
         EXPECT_TRUE(harness().advanceUntil([this] { return view->hand()->isVisible() && view->isTouchEnabled(); }, 12));
         at = mark();
         tapNode(view->hand());  // the crying ends
@@ -202,11 +199,12 @@ TEST_F(VidayViewTest, TheHugVoiceStopsWhenTheCriesStart) {
     start();
     for (int step = 0; step < 2; ++step) ASSERT_TRUE(tapHandWhenDue());
     ASSERT_TRUE(harness().advanceUntil([this] { return view->hand()->isVisible() && view->isTouchEnabled(); }, 12));
-    const TraceEvent* voice = trace().last("effect");
-    ASSERT_EQ(voice->str("file"), std::string("Hindi_") + kHug);
+    // Read now: the trace's events move as it grows.
+    ASSERT_EQ(trace().last("effect")->str("file"), std::string("Hindi_") + kHug);
+    const auto voice = static_cast<unsigned>(trace().last("effect")->num("id"));
     const size_t at = mark();
     tapNode(view->hand());
-    EXPECT_TRUE(stopped(static_cast<unsigned>(voice->num("id")), at));
+    EXPECT_TRUE(stopped(voice, at));
 }
 
 TEST_F(VidayViewTest, DoneAnswersOnlyOnceGrownAfterTheComplimentThenSavesThePhotoAndOpensThePopup) {
