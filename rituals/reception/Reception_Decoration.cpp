@@ -1,7 +1,9 @@
 #include "rituals/reception/Reception_Decoration.hpp"
 
+#include <algorithm>
 #include <string>
 
+#include "common/CommonBotton.hpp"
 #include "common/Effects.hpp"
 #include "common/HintAnimation.hpp"
 #include "common/NodeFactories.hpp"
@@ -62,6 +64,9 @@ constexpr const char* kBurstSound = "particle 1.mp3";
 constexpr int kPanelZ = 20;
 constexpr float kPanelY = -10.0f;
 constexpr float kPanelHiddenX = -500.0f;
+// How far a panel reaches right of its place (the close button's edge), with room for its pop.
+constexpr float kPanelReach = 220.0f;
+constexpr float kLevelButtonFromPanel = 250.0f;
 constexpr zv::Vec2 kPanelPicture{71, 403};
 constexpr zv::Vec2 kThumbnailPlaces[] = {{64, 595}, {64, 465}, {64, 335}, {64, 205}, {64, 595}};
 constexpr zv::Vec2 kPreviousAt{72, 703};
@@ -92,8 +97,6 @@ constexpr float kPrankFade = 1.0f;
 
 zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
 
-float panelShownX() { return ActivityLayer::leftEdgeX(0.0f); }
-
 // One voice-over or effect, once, at full gain.
 unsigned playOnce(const std::string& file) { return zv::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
@@ -113,7 +116,7 @@ bool Reception_Decoration::init() {
     const zv::Size win = winSize();
     if (!initActivity({.screenName = "Zorvelle : Reception_Decoration",
                        .background = "Reception_Background.png",
-                       .levelButton = {leftEdgeX(250.0f), win.height - 90.0f},
+                       .levelButton = {leftEdgeX(kLevelButtonFromPanel), win.height - 90.0f},
                        // The last level has nothing to skip to.
                        .skipButton = kOutOfSight}))
         return false;
@@ -122,9 +125,22 @@ bool Reception_Decoration::init() {
     frame_open = false;
 
     addDoneButton({rightEdgeX(210.0f), win.height - 90.0f});
+    placePanels();
+    // The level button keeps its place beside the panel's close button.
+    overlay()->levelButton()->setPositionX(m_panelShownX + kLevelButtonFromPanel);
     buildStage();
     createPanel();
     return true;
+}
+
+// The panels belong at the screen's left edge, `I5_Width` out from the design's. On a screen whose
+// squeeze shows less than that (4:3) the thumbnails would sit off screen, and on one that shows
+// more (20:9) the hidden panel's close button would peek in: both places are kept to what the
+// squeezed layer shows.
+void Reception_Decoration::placePanels() {
+    const float screenLeft = convertToNodeSpace({0.0f, 0.0f}).x;
+    m_panelShownX = std::max(leftEdgeX(0.0f), screenLeft);
+    m_panelHiddenX = std::min(kPanelHiddenX, screenLeft - kPanelReach);
 }
 
 void Reception_Decoration::buildStage() {
@@ -148,7 +164,7 @@ void Reception_Decoration::createPanel() {
 
 void Reception_Decoration::buildMainPanel() {
     m_mainPanel = zv::Layer::create();
-    m_mainPanel->setPosition(panelShownX(), kPanelY);
+    m_mainPanel->setPosition(m_panelShownX, kPanelY);
     addChild(m_mainPanel, kPanelZ);
     createSprite(m_mainPanel, "Common_Panel.png", kPanelPicture);
     for (int c = 0; c < kCategories; ++c) {
@@ -167,7 +183,7 @@ void Reception_Decoration::buildMainPanel() {
 
 void Reception_Decoration::buildOptionPanel() {
     m_optionPanel = zv::Layer::create();
-    m_optionPanel->setPosition(kPanelHiddenX, kPanelY);
+    m_optionPanel->setPosition(m_panelHiddenX, kPanelY);
     addChild(m_optionPanel, kPanelZ);
     createSprite(m_optionPanel, "Common_Panel.png", kPanelPicture);
     m_close = createSprite(m_optionPanel, "Common_Close.png", kCloseAt);
@@ -191,22 +207,22 @@ void Reception_Decoration::buildOptionPanel() {
 
 void Reception_Decoration::ShowMainPanel() {
     m_mainPanel->stopAllActions();
-    m_mainPanel->runAction(zv::MoveTo::create(kShowMainTime, {panelShownX(), kPanelY}));
+    m_mainPanel->runAction(zv::MoveTo::create(kShowMainTime, {m_panelShownX, kPanelY}));
 }
 
 void Reception_Decoration::HideMainPanel() {
     m_mainPanel->stopAllActions();
-    m_mainPanel->runAction(zv::MoveTo::create(kHideMainTime, {kPanelHiddenX, kPanelY}));
+    m_mainPanel->runAction(zv::MoveTo::create(kHideMainTime, {m_panelHiddenX, kPanelY}));
 }
 
 void Reception_Decoration::HideSubPanel() {
     m_optionPanel->stopAllActions();
-    m_optionPanel->runAction(zv::MoveTo::create(kHideOptionsTime, {kPanelHiddenX, kPanelY}));
+    m_optionPanel->runAction(zv::MoveTo::create(kHideOptionsTime, {m_panelHiddenX, kPanelY}));
 }
 
 void Reception_Decoration::ShowSubPanel(int category) {
     m_optionPanel->stopAllActions();
-    m_optionPanel->runAction(zv::Sequence::create(zv::MoveTo::create(kShowOptionsTime, {panelShownX(), kPanelY}),
+    m_optionPanel->runAction(zv::Sequence::create(zv::MoveTo::create(kShowOptionsTime, {m_panelShownX, kPanelY}),
                                                   zv::CallFunc::create([this, category] { showHint(category); })));
     for (auto& options : m_options)
         for (zv::Sprite* tile : options) {

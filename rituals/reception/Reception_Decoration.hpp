@@ -63,10 +63,14 @@ public:
     [[nodiscard]] int chosenOption() const { return m_chosen; }
     [[nodiscard]] bool categoryDone(int category) const { return m_categoryDone[category]; }
     [[nodiscard]] bool doneAnnounced() const { return m_doneAnnounced; }
+    /// Where the panels slide to (scene layer space).
+    [[nodiscard]] float panelShownX() const { return m_panelShownX; }
+    [[nodiscard]] float panelHiddenX() const { return m_panelHiddenX; }
     /// 0 while the first page of thumbnails is shown, 1 for the second.
     [[nodiscard]] int page() const { return m_page; }
 
 private:
+    void placePanels();
     void buildStage();
     void buildMainPanel();
     void buildOptionPanel();
@@ -90,6 +94,8 @@ private:
     zv::Sprite* m_next = nullptr;
     zv::Sprite* m_previous = nullptr;
     zv::Sprite* m_close = nullptr;
+    float m_panelShownX = 0.0f;
+    float m_panelHiddenX = 0.0f;
     int m_category = 0;
     int m_chosen = 0;
     int m_page = 0;

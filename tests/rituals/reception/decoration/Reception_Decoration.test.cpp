@@ -124,7 +124,7 @@ TEST_F(Decoration, ChoosingAnOptionDressesTheStageAndTicksIt) {
     EXPECT_EQ(countWhere("effect", "file", "main panel tap.mp3"), 1u);
     // Nothing else changes: the other globals stay at 1 and the option panel stays open.
     EXPECT_EQ(Background_no, 1);
-    EXPECT_FLOAT_EQ(scene->optionPanel()->getPosition().x, ActivityLayer::leftEdgeX(0.0f));
+    EXPECT_FLOAT_EQ(scene->optionPanel()->getPosition().x, scene->panelShownX());
 }
 
 TEST_F(Decoration, ATickedOptionDoesNothing) {
@@ -253,8 +253,8 @@ TEST_F(Decoration, ArrowsAndThumbnailsIgnoreTapsWhenTheyCannotAct) {
     // The close button brings the main panel back, and its thumbnails answer again.
     advance(0.5);
     closeOptions();
-    EXPECT_FLOAT_EQ(scene->mainPanel()->getPosition().x, ActivityLayer::leftEdgeX(0.0f));
-    EXPECT_FLOAT_EQ(scene->optionPanel()->getPosition().x, -500.0f);
+    EXPECT_FLOAT_EQ(scene->mainPanel()->getPosition().x, scene->panelShownX());
+    EXPECT_FLOAT_EQ(scene->optionPanel()->getPosition().x, scene->panelHiddenX());
     openCategory(3);
 }
 
@@ -336,6 +336,33 @@ TEST_F(Decoration, TheHintFollowsTheOpenCategory) {
     openCategory(3);
     advance(0.3);
     EXPECT_LT(scene->hints()->tapHand()->getPosition().distance(Harness::centreOf(scene->option(3, 2))), 40.0f);
+}
+
+TEST_F(Decoration, PanelsStayOnScreenAtEverySqueezeAndHideFullyOffIt) {
+    struct Case {
+        bool wide;
+        float squeeze;  // viewScaleXValue
+        float shownX;   // where the panels come in
+    };
+    // 16:9 keeps the place `I5_Width` gives; 4:3 shows less than that, 20:9 more.
+    const Case cases[] = {{false, 0.75f, 0.0f}, {true, 0.75f, -120.0f}, {true, 1.0f, 0.0f}, {true, 0.6f, -120.0f}};
+    for (const Case& c : cases) {
+        isIphone5 = c.wide;
+        I5_Width = c.wide ? 120 : 0;
+        viewScaleXValue = c.squeeze;
+        start();
+        EXPECT_FLOAT_EQ(scene->panelShownX(), c.shownX) << c.squeeze;
+        // Shown: the thumbnails' left edges are on the screen.
+        for (int k = 0; k < Reception_Decoration::kFirstPageThumbnails; ++k)
+            EXPECT_GT(scene->thumbnail(k)->convertToWorldSpace({0.0f, 0.0f}).x, 0.0f) << c.squeeze << " " << k;
+        // Hidden: nothing of the option panel reaches the screen.
+        const Vec2 closeRight = scene->closeButton()->convertToWorldSpace(
+            {scene->closeButton()->getContentSize().width, 0.0f});
+        EXPECT_LT(closeRight.x, 0.0f) << c.squeeze;
+        // Shown, the close button stays beside the overlay's level button, not under it (they touch).
+        const float closeShownRight = scene->closeButton()->getBoundingBox().maxX() + scene->panelShownX();
+        EXPECT_LE(closeShownRight, scene->overlay()->levelButton()->getBoundingBox().minX() + 1.0f) << c.squeeze;
+    }
 }
 
 TEST_F(Decoration, PicturesOfTheStageAsItIsDressed) {
