@@ -9,6 +9,7 @@
 #include "app/SplashScreen.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
+#include "common/SoundCues.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/platform/View.hpp"
@@ -17,8 +18,8 @@
 #include "engine/storage/UserDefault.hpp"
 
 namespace {
-constexpr float kMusicVolume = 0.3f;
-constexpr float kEffectsVolume = 1.0f;
+constexpr float kMusicVolume = volume::kMusic;
+constexpr float kEffectsVolume = volume::kEffects;
 
 // Every replacement gives the outgoing scene its natural height and the incoming one the stored
 // vertical scale (1.0 on every launch).
@@ -81,7 +82,7 @@ bool GameApp::applicationDidFinishLaunching() {
     store.flush();
 
     isIphone5 = true;
-    I5_Width = 120;
+    I5_Width = edgeInsetFor(viewScaleXValue);  // 120 unless the host already reported a wider shape
 
     zv::AudioEngine::instance().setBackgroundMusicVolume(kMusicVolume);
 

@@ -40,7 +40,10 @@ void ScreenResolution(const std::string& scale, const std::string& second) {
     // "nan" or "inf" would wreck every layout built afterwards; such a text leaves the squeeze as it is.
     if (std::isfinite(squeeze)) viewScaleXValue = squeeze;
     else zv::log("ScreenResolution: '%s' is not a scale, kept %f", scale.c_str(), static_cast<double>(viewScaleXValue));
-    bgScaleXValue = 1.44f;
+    // The edge inset and the background stretch follow the shape: edge controls keep their
+    // distance to the visible edges, and backgrounds cover the window however narrow the squeeze.
+    bgScaleXValue = backgroundStretchFor(viewScaleXValue);
+    I5_Width = edgeInsetFor(viewScaleXValue);
     zv::log("Resolution = %f, %f", static_cast<double>(squeeze), static_cast<double>(parseHostNumber(second)));
 }
 

@@ -109,6 +109,7 @@ constexpr const char* kMoreGameIcons[] = {"MoreGamesIconButton1.png", "MoreGames
 constexpr const char* kFirstLevelSkeletons[] = {"Viday_mama", "Viday_kaka", "Viday_KakaBride", "Viday_papa"};
 
 constexpr float kStripGlobalZ = 5000.0f;
+constexpr float kPreviousFromLeft = 1024 - 938;
 constexpr int kPopupZ = 100000;
 constexpr float kBookTilt = -10.0f;
 constexpr int kUnlockCountedFrom = 38;
@@ -181,7 +182,9 @@ void LevelScreen3::createButtons() {
     m_next->setPosition(S(938, 177) + zv::Vec2{static_cast<float>(I5_Width), 0});
     addChild(m_next, 100);
     m_prev = zv::Sprite::create("Previous.png");
-    m_prev->setPosition(S(65, 177) - zv::Vec2{static_cast<float>(I5_Width), 0});
+    // As far in from the left edge as Next is from the right: at 65 its pill reached past the
+    // visible edge of the squeezed book.
+    m_prev->setPosition(S(kPreviousFromLeft, 177) - zv::Vec2{static_cast<float>(I5_Width), 0});
     m_prev->setOpacity(0);
     addChild(m_prev, 100);
 

@@ -163,7 +163,9 @@ void MainScreenPostWed::buildDecorations() {
 
     m_developer = addDeveloperPageButton(this, kParked);
 
-    m_language = createSprite(this, "MS_MultiButton.png", zv::Vec2{967 - 50, 589 + 50}, 5);
+    // With the developer-page button and the more-games column it keeps to the right edge, so the
+    // three never overlap on narrower screens.
+    m_language = createSprite(this, "MS_MultiButton.png", screen::S(967, 589) + zv::Vec2{-50 + screen::edgeShift(), 50}, 5);
     // Before the pot: the pot, added later at the same z, stands in front of the dancer's feet.
     buildCharacter();
 
@@ -336,19 +338,20 @@ void MainScreenPostWed::buildPromotions() {
     m_privacy->setTextColor({0, 0, 0, 255});
     m_privacy->enableOutline({0, 0, 0, 255}, 2);
     m_privacy->setAnchorPoint({1.0f, 0.0f});
-    m_privacy->setPosition(win.width + 50, 10);
+    // Written for the reference shape; it keeps its distance to the visible right edge on others.
+    m_privacy->setPosition(win.width + 50 + screen::edgeShift(), 10);
     addChild(m_privacy, 1);
 
     m_moreApp = createLayer<MoreAppBTNCommon>();
     if (m_moreApp) {
         addChild(m_moreApp, 900);
-        m_moreApp->button()->setPosition(0, 100);
+        m_moreApp->button()->setPosition(0 - screen::edgeShift(), 100);
     }
     m_moreGames = createLayer<moreGame>();
     if (m_moreGames) {
         addChild(m_moreGames, 100);
         m_moreGames->setGlobalZOrder(5000);
-        m_moreGames->setPosition(m_moreGames->getPosition() + zv::Vec2{40, -50});
+        m_moreGames->setPosition(m_moreGames->getPosition() + zv::Vec2{40 + screen::edgeShift(), -50});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/GameApp.hpp"
 
 #include "app/SplashScreen.hpp"
+#include "bridge/NativeCallbacks.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "tests/app/AppFixture.hpp"
@@ -34,6 +35,14 @@ TEST_F(GameAppTest, FirstLaunchRunsNoClearingPassAndSetsTheCacheIndex) {
     const zv::TraceEvent* host = zv::Trace::instance().last("host");
     ASSERT_NE(host, nullptr);
     EXPECT_EQ(host->str("method"), "hideRectAd");
+}
+
+TEST_F(GameAppTest, AShapeReportedBeforeTheLaunchKeepsItsEdgeInset) {
+    // The host may report its screen while the library starts (the runner does so at once).
+    hostcb::ScreenResolution("0.6", "1.0");
+    app.applicationDidFinishLaunching();
+    EXPECT_EQ(I5_Width, 333);
+    EXPECT_NEAR(bgScaleXValue, 1.0f / 0.6f, 1e-4f);
 }
 
 TEST_F(GameAppTest, LaunchAfterThreeCachedAtlasesClearsTheirFlagsAndTheNextJournalNumber) {

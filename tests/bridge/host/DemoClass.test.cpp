@@ -125,6 +125,27 @@ TEST_F(DemoClassTest, CallbacksReadNumbersAsTheCLibraryDoes) {
     }
 }
 
+TEST_F(DemoClassTest, TheScreenShapeGivesEdgeControlsTheirReferenceDistanceAndBackgroundsThatCover) {
+    struct Case {
+        const char* squeeze;
+        int inset;
+        float stretch;
+    };
+    // 5:3 (the reference), 4:3, 16:9, 20:9, 21:9; a text that is no squeeze keeps the reference.
+    for (const Case& c : {Case{"0.8", 120, 1.44f}, Case{"1", -8, 1.44f}, Case{"0.75", 163, 1.44f},
+                          Case{"0.6", 333, 1.0f / 0.6f}, Case{"0.571429", 376, 1.75f}, Case{"abc", 120, 1.44f}}) {
+        SCOPED_TRACE(c.squeeze);
+        hostcb::ScreenResolution(c.squeeze, "1.0");
+        EXPECT_EQ(I5_Width, c.inset);
+        EXPECT_NEAR(bgScaleXValue, c.stretch, 1e-4f);
+        if (viewScaleXValue <= 0.0f) continue;
+        // The home button of the book (60 − inset) keeps 68 units to the visible left edge, and a
+        // window-wide background reaches both visible edges.
+        EXPECT_NEAR((60.0f - I5_Width) - (512.0f - 512.0f / viewScaleXValue), 68.0f, 0.5f);
+        EXPECT_GE(1024.0f * bgScaleXValue * viewScaleXValue, 1024.0f - 1e-3f);
+    }
+}
+
 TEST_F(DemoClassTest, MountedExpansionReplacesEverySearchPath) {
     hostcb::getMountFilePath("/mnt/obb");
     EXPECT_EQ(zv::FileUtils::instance().searchPaths(), (std::vector<std::string>{"/mnt/obb/Ombrel"}));
