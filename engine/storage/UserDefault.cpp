@@ -214,9 +214,9 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::reload() {
     m_entries.clear();
-    m_dirty = false;
     m_loaded = true;
     loadFromDisk();
+    m_flushed = m_entries;
 }
 
 void UserDefault::setDirectory(std::string directory) {
@@ -230,7 +230,7 @@ void UserDefault::setDirectory(std::string directory) {
 
 void UserDefault::reset() {
     m_entries.clear();
-    m_dirty = false;
+    m_flushed.clear();
     m_loaded = true;
     ::unlink(storePath().c_str());
 }
@@ -341,7 +341,6 @@ void UserDefault::store(const std::string& key, Value value) {
                                      {"type", kTypeNames[value.index()]},
                                      {"value", std::move(shown)}});
     m_entries[key] = std::move(value);
-    m_dirty = true;
 }
 
 void UserDefault::setBoolForKey(const std::string& key, bool value) { store(key, Value(value)); }
@@ -352,11 +351,13 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 bool UserDefault::flush() {
     ensureLoaded();
     bool ok = true;
-    if (m_dirty) {
+    // The game flushes after every write, mostly of values it already holds: only a store that
+    // differs from the file is written (each write is an fsync and a rename).
+    if (m_entries != m_flushed) {
         const std::vector<uint8_t> bytes = encode(m_entries);
         std::string error;
         ok = replaceFileAtomically(storePath(), bytes.data(), bytes.size(), &error);
-        if (ok) m_dirty = false;
+        if (ok) m_flushed = m_entries;
         else log("USERDEFAULT: %s: cannot write (%s); values kept in memory", storePath().c_str(), error.c_str());
     }
     Trace::instance().emit("flush", {{"ok", TraceValue(ok)}});

@@ -34,8 +34,9 @@ public:
     void setFloatForKey(const std::string& key, float value);
     void setStringForKey(const std::string& key, const std::string& value);
 
-    /// Makes every write so far durable; reports `flush` {ok}. False when the file cannot be written
-    /// (the values stay in memory and the next flush tries again).
+    /// Makes every write so far durable; reports `flush` {ok}. Writes the file only when the values
+    /// differ from what it holds. False when the file cannot be written (the values stay in memory
+    /// and the next flush tries again).
     bool flush();
 
     /// Drops what is in memory (unflushed writes too) and reads the file again.
@@ -68,7 +69,7 @@ private:
     std::map<std::string, Value> m_entries;
     std::string m_directory;  // empty: FileUtils' writable directory
     bool m_loaded = false;
-    bool m_dirty = false;
+    std::map<std::string, Value> m_flushed;  // what the file holds (as last read or written)
 };
 
 }  // namespace zv

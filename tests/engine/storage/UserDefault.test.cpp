@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +21,11 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
+
+ino_t stat_inode(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
 
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -261,4 +272,54 @@ TEST_F(UserDefaultTest, ResetForgetsMemoryAndDisk) {
 }
 
 }  // namespace
+TEST_F(UserDefaultTest, FlushWritesOnlyWhatChangedSinceTheLastOne) {
+    // Every write replaces the file (a new inode), so an unchanged inode means nothing was written.
+    const auto inode = [] { return fs::exists(store().storePath()) ? stat_inode(store().storePath()) : 0; };
+    store().setIntegerForKey("SpineIndex", 1);
+    ASSERT_TRUE(store().flush());
+    const auto first = inode();
+    ASSERT_NE(first, 0u);
+    struct Step { const char* what; std::function<void()> change; bool writes; };
+    const Step steps[] = {
+        {"nothing", [] {}, false},
+        {"the same value again", [] { store().setIntegerForKey("SpineIndex", 1); }, false},
+        {"changed and changed back", [] { store().setIntegerForKey("SpineIndex", 2); store().setIntegerForKey("SpineIndex", 1); }, false},
+        {"the same number as another type", [] { store().setFloatForKey("SpineIndex", 1.0f); }, true},
+        {"a new key", [] { store().setBoolForKey("Level_39_Unlocked", true); }, true},
+    };
+    auto last = first;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(store().flush());
+        EXPECT_TRUE(Trace::instance().last("flush")->flag("ok"));
+        EXPECT_EQ(inode() != last, step.writes);
+        last = inode();
+    }
+    store().reload();
+    EXPECT_TRUE(store().getBoolForKey("Level_39_Unlocked"));
+    EXPECT_FLOAT_EQ(store().getFloatForKey("SpineIndex"), 1.0f);
+}
+
+TEST_F(UserDefaultTest, AFlushedValueSurvivesAKillRightAfterIt) {
+    store().setIntegerForKey("count", 1);
+    ASSERT_TRUE(store().flush());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store().setIntegerForKey("count", 2);
+        store().setStringForKey("name", "after");
+        const bool ok = store().flush();
+        std::raise(ok ? SIGKILL : SIGABRT);  // no exit handlers, no destructors
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL) << "the child's flush failed";
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("count"), 2);
+    EXPECT_EQ(store().getStringForKey("name"), "after");
+    EXPECT_EQ(countFiles("UserDefault.store.tmp-"), 0u);
+}
+
 }  // namespace zv
