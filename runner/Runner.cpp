@@ -270,7 +270,8 @@ void Runner::invokeHost(const ScriptEvent& e) {
 bool Runner::saveShot(const std::string& name) {
     if (m_options.shotsDir.empty()) return false;
     const std::string path = m_options.shotsDir + "/" + name + ".png";
-    const bool saved = zv::savePng(zv::renderRunningScene(), path);
+    // At the screen's own size: what the player sees, the design stretched to the screen's shape.
+    const bool saved = zv::savePng(zv::renderRunningScene(m_options.screenWidth, m_options.screenHeight), path);
     if (!saved) zv::log("RUNNER: could not save shot %s", path.c_str());
     return saved;
 }

@@ -113,7 +113,7 @@ int runTour(const std::string& self, const std::string& scriptsDir, const Runner
     page << "<!doctype html>\n<meta charset=\"utf-8\">\n<title>Zorvelle tour</title>\n"
          << "<style>body{font-family:sans-serif;background:#FFF4DC;color:#4A2410;margin:2em}"
          << "figure{display:inline-block;margin:0 1em 1.5em 0;vertical-align:top}"
-         << "img{width:512px;border:3px solid #4A2410;border-radius:8px}</style>\n<h1>Zorvelle tour</h1>\n";
+         << "img{height:384px;border:3px solid #4A2410;border-radius:8px}</style>\n<h1>Zorvelle tour</h1>\n";
     int failures = 0;
     for (const fs::path& script : scripts) {
         const std::string name = script.stem().string();
