@@ -677,7 +677,7 @@ def side_figure(p):
         F.part("forearm_" + side, "forearm_" + side, z + 1, fore)
         # The figure faces -x: the thumb is on the front edge of the hand
         F.part("hand_" + side, "hand_" + side, z + 2, lambda s: hand(s, p, wj, fj, aw * 1.05, tint(p["skin"]), -1))
-        if not back:
+        if not back and p.get("tilak_hand"):
             F.part("hand_" + side + "_tilak", "hand_" + side, z + 2,
                    lambda s: hand(s, p, wj, fj, aw * 1.05, tint(p["skin"]), -1, "tilak"))
         if not back and p.get("arms_behind"):
