@@ -10,7 +10,9 @@
 #include "common/NodeChangeActions.hpp"
 #include "common/NodeFactories.hpp"
 #include "common/ParticleSetup.hpp"
+#include "common/ScreenFit.hpp"
 #include "common/SkeletonUtils.hpp"
+#include "common/Toolkit.hpp"
 #include "core/Globals.hpp"
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -125,9 +127,6 @@ zv::ActionInterval* frameAnimation(const std::vector<std::string>& files, float 
     return zv::Animate::create(framesOf(files), secondsPerFrame);  // ends on its last frame
 }
 
-// The backgrounds are stretched so that they still cover the window inside the squeezed layer.
-float backgroundStretch() { return std::max(bgScaleXValue, viewScaleXValue > 0.0f ? 1.0f / viewScaleXValue : 1.0f); }
-
 // `box` (in `space`) as a box on screen.
 zv::Rect toWorld(const zv::Node* space, const zv::Rect& box) {
     const zv::Vec2 corners[4] = {space->convertToWorldSpace({box.minX(), box.minY()}),
@@ -161,11 +160,8 @@ bool GruhPravesh::init() {
     hints()->runAction(zv::Sequence::create(zv::DelayTime::create(kFirstHintAfter),
                                             zv::CallFunc::create([this] { ShowHint(1); })));
 
-    if (isIphone5) {
-        setScaleX(viewScaleXValue);
-        m_entranceBg->setScaleX(backgroundStretch());
-        m_closeUpBg->setScaleX(backgroundStretch());
-    }
+    squeezeForWideScreen(this, m_entranceBg);
+    stretchForWideScreen(m_closeUpBg);
     return true;
 }
 
@@ -284,7 +280,8 @@ zv::Rect GruhPravesh::kalashReach() const {
 }
 
 bool GruhPravesh::closeUpSettled() const {
-    return m_closeUp->getNumberOfRunningActions() == 0 && std::fabs(m_closeUp->getScaleX() - 1.0f) < kScaleTolerance &&
+    // The close-up runs nothing but its zoom: any action means it is still zooming.
+    return !runsMoreActionsThan(m_closeUp, 0) && std::fabs(m_closeUp->getScaleX() - 1.0f) < kScaleTolerance &&
            std::fabs(m_closeUp->getScaleY() - 1.0f) < kScaleTolerance;
 }
 

@@ -182,9 +182,9 @@ TEST_F(GruhPraveshTest, TheFootAnswersOnlyOnTheSettledCloseUp) {
 
 TEST_F(GruhPraveshTest, WideScreenKeepsTheKalashWithinReachAndTheBackgroundsCovering) {
     isIphone5 = true;
-    I5_Width = 120;
     viewScaleXValue = 0.6f;  // 20:9
-    bgScaleXValue = 1.44f;
+    I5_Width = edgeInsetFor(viewScaleXValue);
+    bgScaleXValue = backgroundStretchFor(viewScaleXValue);
     open();
     EXPECT_FLOAT_EQ(scene->getScaleX(), 0.6f);
     const Rect reach = scene->kalashReach();
