@@ -23,6 +23,25 @@ import atlas as atlasfile  # noqa: E402
 LENGTH_LIMITS = {("camera BOY", "click"): (3.0, 4.0)}
 
 
+# The farewell makes these slots transparent on the walking relatives; their with-bride skeletons,
+# which take over in the same place, must not draw them either, or they pop at every swap.
+HIDDEN_AT_SWAP = {("Viday_mama", "Viday_mamaBride"): ("chasma",), ("Viday_papa", "Viday_papaWithBride"): ("chasma",)}
+
+
+def swap_problems(ombrel):
+    problems = []
+    for (walker, pair), slots in HIDDEN_AT_SWAP.items():
+        paths = [os.path.join(ombrel, n + ".json") for n in (walker, pair)]
+        if not all(os.path.exists(p) for p in paths):
+            continue
+        with open(paths[1], encoding="utf-8") as f:
+            drawn = {s["name"] for s in json.load(f)["slots"]}
+        for slot in slots:
+            if any(d == slot or d.endswith("_" + slot) for d in drawn):
+                problems.append(f"{pair}: draws {slot}, which the scene hides on {walker}")
+    return problems
+
+
 def last_key_time(anim):
     t = 0.0
     for group in ("bones", "slots"):
@@ -158,6 +177,7 @@ def check_all(ombrel, req, inspector=None):
             for page in atlasfile.read(ap)[0]:
                 if page in taken:
                     problems.append(f"{name}: atlas page {page} has the name of another asset")
+    problems += swap_problems(ombrel)
     for name in sorted(req):
         p, mine = check_one(ombrel, name, req[name])
         problems += p
