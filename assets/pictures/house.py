@@ -112,6 +112,11 @@ def left_leg(p, pose):
     if pose == 0:
         leg(p, LEG_L_X, 144, 62, big_toe=1)
     elif pose == 1:
+        # off the ground: the foot's shadow stays where it rested, with a little lift in the air
+        p.ellipse(LEG_L_X, 240, 44, 8, fill="#000000", opacity=0.16)
+        for k in (-1, 1):
+            p.path(f"M{LEG_L_X + k * 42},{232} Q{LEG_L_X + k * 48},{218} {LEG_L_X + k * 44},{204}", stroke=WHITE,
+                   sw=4, opacity=0.8)
         leg(p, LEG_L_X, 140, 58, toe_up=10, big_toe=1, sole=True)
     else:
         leg(p, LEG_L_X + 4, 196, 84, toe_up=-4, big_toe=1, tilt=-18)
