@@ -171,18 +171,6 @@ def skip_video(p):
     p.text(64, 82, "Skip", 22)
 
 
-@picture("GameOver_Level.png", 110, 110)
-def gameover_level(p):
-    glossy_circle(p, 55, 51, 50, PEACOCK)
-    icon_book(p, 55, 51, 58)
-
-
-@picture("GameOver_Replay.png", 110, 110)
-def gameover_replay(p):
-    glossy_circle(p, 55, 51, 50, LEAF)
-    icon_replay(p, 55, 52, 62)
-
-
 # Blank buttons: the game writes their words as labels
 picture("Complete_PopupBtn.png", 244, 92)(lambda p: glossy_pill(p, 4, 4, 236, 84, SAFFRON))  # fits "फिर से खेलना" at 40
 picture("Exit_PopupBtn.png", 170, 88)(lambda p: glossy_pill(p, 4, 4, 162, 80, SAFFRON))
@@ -317,16 +305,6 @@ def panel_tick(p):
     icon_tick(p, 23, 24, 26)
 
 
-@picture("ExclametrySign.png", 96, 112)
-def exclamation(p):
-    p.path("M48,8 C54,8 57,11 60,16 L92,86 C95,94 90,102 82,102 L14,102 C6,102 1,94 4,86 L36,16 C39,11 42,8 48,8 Z",
-           fill="#000000", opacity=0.25, transform="translate(0,6)")
-    p.path("M48,8 C54,8 57,11 60,16 L92,86 C95,94 90,102 82,102 L14,102 C6,102 1,94 4,86 L36,16 C39,11 42,8 48,8 Z",
-           fill=p.lin([(0, "#FFD84D"), (1, MARIGOLD)]), stroke=OUTLINE, sw=5)
-    p.rect(41, 32, 14, 40, r=7, fill=OUTLINE)
-    p.circle(48, 86, 8, fill=OUTLINE)
-
-
 @picture("Complete_PopupBg.png", 1800, 900)
 def popup_dimmer(p):
     # Wider than the window: popups sit in layers squeezed to fit wide screens (down to 0.57),
@@ -362,9 +340,3 @@ picture("Common_Next_Disable.png", 90, 90)(lambda p: panel_arrow(p, -1, False))
 @picture("Common_Panel.png", 196, 680)
 def common_panel(p):
     ornate_panel(p, 4, 4, 188, 672, fill=CREAM, border=DEEP_RED, r=30)
-
-
-@picture("Prank_info.png", 96, 96)
-def prank_info(p):
-    glossy_circle(p, 48, 44, 42, PEACOCK)
-    p.text(48, 62, "i", 52)
