@@ -932,9 +932,7 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
     const KernelTier tier = kernelTier();
     if (tier != KernelTier::Sse2) {
         sc.spreadWeight.resize(static_cast<size_t>(width) * 4 + 16);
-        // Rows magnified in y reuse filtered texel rows, which the SSSE3 kernels do best; the
-        // eight-pixel ones only win where every output row needs its own vertical pass.
-        if (tier == KernelTier::Avx2 && std::abs(t.b) > 1.0) {
+        if (tier == KernelTier::Avx2) {
             spreadWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
             spread = sc.spreadWeight.data();
         } else {
