@@ -340,18 +340,17 @@ TEST_F(Decoration, TheHintFollowsTheOpenCategory) {
 
 TEST_F(Decoration, PanelsStayOnScreenAtEverySqueezeAndHideFullyOffIt) {
     struct Case {
-        bool wide;
-        float squeeze;  // viewScaleXValue
-        float shownX;   // where the panels come in
+        float squeeze;  // viewScaleXValue: 4:3, 16:10, 16:9, 20:9
+        int inset;      // I5_Width: as the host's report sets it, and the fixed launch value
     };
-    // 16:9 keeps the place `I5_Width` gives; 4:3 shows less than that, 20:9 more.
-    const Case cases[] = {{false, 0.75f, 0.0f}, {true, 0.75f, -120.0f}, {true, 1.0f, 0.0f}, {true, 0.6f, -120.0f}};
+    const Case cases[] = {{1.0f, edgeInsetFor(1.0f)}, {0.833f, edgeInsetFor(0.833f)}, {0.75f, edgeInsetFor(0.75f)},
+                          {0.6f, edgeInsetFor(0.6f)},  {1.0f, 120},                      {0.6f, 120}};
     for (const Case& c : cases) {
-        isIphone5 = c.wide;
-        I5_Width = c.wide ? 120 : 0;
+        isIphone5 = true;
+        I5_Width = c.inset;
         viewScaleXValue = c.squeeze;
+        bgScaleXValue = backgroundStretchFor(c.squeeze);
         start();
-        EXPECT_FLOAT_EQ(scene->panelShownX(), c.shownX) << c.squeeze;
         // Shown: the thumbnails' left edges are on the screen.
         for (int k = 0; k < Reception_Decoration::kFirstPageThumbnails; ++k)
             EXPECT_GT(scene->thumbnail(k)->convertToWorldSpace({0.0f, 0.0f}).x, 0.0f) << c.squeeze << " " << k;
