@@ -25,59 +25,78 @@ def room_lights(p, frame):
 family([(f"RF_light_{k}.png", 1000, 220) for k in range(6)], room_lights)
 
 
-@picture("RF_CARPET.png", 720, 250)
+@picture("RF_CARPET.png", 760, 300)
 def rf_carpet(p):
-    d = "M60,20 L660,20 L716,236 L4,236 Z"
+    """The carpet the couple sit on, and at its front edge the low wooden table (chowki) the bowl
+    is put on; the table's top lies where the bowl stands (537, 199 in the scene)."""
+    d = "M80,20 L680,20 L744,252 L16,252 Z"
     p.path(d, fill="#000000", opacity=0.2, transform="translate(0,8)")
     p.path(d, fill=p.lin([(0, "#B81E3A"), (1, DEEP_RED)]), stroke=OUTLINE, sw=4)
-    p.path("M84,38 L636,38 L680,220 L40,220 Z", stroke=GOLD, sw=6)
-    p.path("M104,52 L616,52 L652,206 L68,206 Z", fill=p.lin([(0, "#C0392B"), (1, "#A31E30")]), stroke=GOLD_LIGHT, sw=2)
-    p.ellipse(360, 130, 180, 56, fill=PEACOCK, stroke=GOLD, sw=5)
-    p.ellipse(360, 130, 120, 36, fill=DEEP_RED, stroke=GOLD_LIGHT, sw=3)
+    p.path("M104,38 L656,38 L708,236 L52,236 Z", stroke=GOLD, sw=6)
+    p.path("M124,52 L636,52 L680,222 L80,222 Z", fill=p.lin([(0, "#C0392B"), (1, "#A31E30")]), stroke=GOLD_LIGHT, sw=2)
+    p.ellipse(380, 128, 190, 60, fill=PEACOCK, stroke=GOLD, sw=5)
+    p.ellipse(380, 128, 126, 38, fill=DEEP_RED, stroke=GOLD_LIGHT, sw=3)
     for k in range(12):
         a = 2 * math.pi * k / 12
-        marigold(p, 360 + 150 * math.cos(a), 130 + 46 * math.sin(a), 9, MARIGOLD)
-    for x in range(20, 710, 22):
-        p.path(f"M{x},236 L{x - 2},248", stroke=GOLD, sw=3)
+        marigold(p, 380 + 160 * math.cos(a), 128 + 50 * math.sin(a), 9, MARIGOLD)
+    for x in range(22, 744, 22):
+        p.path(f"M{x},252 L{x - 2},264", stroke=GOLD, sw=3)
+    # the low table: its top in perspective, a carved apron and four short legs
+    tx0, tx1 = 232, 532
+    p.ellipse(382, 290, 170, 8, fill="#000000", opacity=0.25)
+    for lx in (tx0 + 18, tx1 - 18):
+        p.path(f"M{lx - 10},254 L{lx - 8},290 L{lx + 8},290 L{lx + 10},254 Z", fill="#6B3414", stroke=OUTLINE, sw=3)
+    p.path(f"M{tx0},238 L{tx1},238 L{tx1},258 L{tx0},258 Z", fill=p.lin([(0, "#A35A26"), (1, "#7A3A1C")]),
+           stroke=OUTLINE, sw=3.5)
+    for x in range(tx0 + 20, tx1 - 10, 28):
+        p.path(f"M{x},244 q7,9 14,0", stroke=GOLD_LIGHT, sw=2)
+    p.path(f"M{tx0 + 26},212 L{tx1 - 26},212 L{tx1},238 L{tx0},238 Z",
+           fill=p.lin([(0, "#D08A4A"), (1, "#B36A36")]), stroke=OUTLINE, sw=3.5)
+    p.path(f"M{tx0 + 40},218 L{tx1 - 40},218", stroke="#E8B070", sw=3, opacity=0.8)
 
 
-# Bowl geometry shared by the bowl, its front rim and its dragged look (canvas 300 x 170)
-RIM_Y, RIM_RX, RIM_RY = 40, 140, 34
+# Bowl geometry shared by the bowl, its front rim and its dragged look (canvas 230 x 130): the
+# rim's centre is where the milk sits (534, 237 in the scene), its bottom on the low table.
+BW, BH = 230, 130
+RIM_Y, RIM_RX, RIM_RY = 27, 106, 24
 
 
 def bowl_body(p, alpha=1.0, front_only=False):
+    c = BW / 2
     p.open(opacity=alpha)
-    body = f"M10,{RIM_Y} Q14,150 150,160 Q286,150 290,{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 1 10,{RIM_Y} Z"
+    body = (f"M{c - RIM_RX},{RIM_Y} Q{c - RIM_RX + 4},{BH - 14} {c},{BH - 8} "
+            f"Q{c + RIM_RX - 4},{BH - 14} {c + RIM_RX},{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 1 {c - RIM_RX},{RIM_Y} Z")
     grad = p.lin([(0, GOLD_LIGHT), (0.4, GOLD), (1, GOLD_SHADE)], 0, 0, 1, 0)
     if not front_only:
-        p.ellipse(150, 162, 100, 8, fill="#000000", opacity=0.2)
-        p.ellipse(150, RIM_Y, RIM_RX, RIM_RY, fill=p.lin([(0, GOLD_SHADE), (1, "#6E4A0A")]), stroke=OUTLINE, sw=4)
+        p.ellipse(c, BH - 6, 76, 6, fill="#000000", opacity=0.2)
+        p.ellipse(c, RIM_Y, RIM_RX, RIM_RY, fill=p.lin([(0, GOLD_SHADE), (1, "#6E4A0A")]), stroke=OUTLINE, sw=4)
     p.path(body, fill=grad, stroke=OUTLINE, sw=4)
-    p.path(f"M10,{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 0 290,{RIM_Y}", stroke=GOLD_LIGHT, sw=8)
-    p.path(f"M10,{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 0 290,{RIM_Y}", stroke=OUTLINE, sw=2)
-    p.path("M40,100 Q150,130 260,100", stroke=VERMILION, sw=5)
+    arc = f"M{c - RIM_RX},{RIM_Y} A{RIM_RX},{RIM_RY} 0 0 0 {c + RIM_RX},{RIM_Y}"
+    p.path(arc, stroke=GOLD_LIGHT, sw=7)
+    p.path(arc, stroke=OUTLINE, sw=2)
+    p.path(f"M{c - 82},76 Q{c},100 {c + 82},76", stroke=VERMILION, sw=4)
     for k in range(7):
-        p.circle(70 + k * 27, 112 + abs(k - 3) * -3, 4, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1)
-    p.ellipse(60, 80, 12, 26, fill=WHITE, opacity=0.35)
+        p.circle(c - 60 + k * 20, 86 + abs(k - 3) * -2.5, 3.2, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1)
+    p.ellipse(c - 70, 62, 9, 20, fill=WHITE, opacity=0.35)
     p.close()
 
 
-picture("RF_POT.png", 300, 170)(lambda p: bowl_body(p))
-picture("RF_POT_FRONT.png", 300, 170)(lambda p: bowl_body(p, front_only=True))
-picture("RF_POTshedow.png", 300, 170)(lambda p: bowl_body(p, alpha=0.7))
+picture("RF_POT.png", BW, BH)(lambda p: bowl_body(p))
+picture("RF_POT_FRONT.png", BW, BH)(lambda p: bowl_body(p, front_only=True))
+picture("RF_POTshedow.png", BW, BH)(lambda p: bowl_body(p, alpha=0.7))
 
 
-@picture("RF_MILK_USE.png", 250, 62)
+@picture("RF_MILK_USE.png", 204, 46)
 def milk_in_bowl(p):
-    p.ellipse(125, 31, 122, 28, fill=p.rad([(0, WHITE), (1, "#EDE6D8")], 0.4, 0.4), stroke="#D8CFC0", sw=2)
-    p.ellipse(90, 22, 40, 8, fill=WHITE, opacity=0.8)
+    p.ellipse(102, 23, 100, 21, fill=p.rad([(0, WHITE), (1, "#EDE6D8")], 0.4, 0.4), stroke="#D8CFC0", sw=2)
+    p.ellipse(72, 16, 32, 6, fill=WHITE, opacity=0.8)
 
 
-@picture("RF_FLOWER_USE.png", 240, 60)
+@picture("RF_FLOWER_USE.png", 190, 40)
 def petals_in_bowl(p):
-    for i in range(16):
-        x = 30 + (i * 53) % 180
-        y = 14 + (i * 29) % 32
+    for i in range(15):
+        x = 26 + (i * 47) % 140
+        y = 10 + (i * 23) % 22
         if i % 3 == 0:
             rose(p, x, y, 7)
         else:
@@ -92,24 +111,25 @@ def panel_slot(p):
 @picture("RF_panel_POT.png", 150, 150)
 def panel_pot(p):
     panel_slot(p)
-    p.open(transform="translate(17,48) scale(0.39)")
+    p.open(transform="translate(22,44) scale(0.46)")
     bowl_body(p)
     p.close()
 
 
 @picture("RF_panel_MILK.png", 150, 150)
 def panel_milk(p):
+    """A brass lota full of milk, its spout to the left: tipped to the left it pours into the bowl."""
     panel_slot(p)
-    # brass lota of milk tipped to pour
-    p.open(transform="rotate(-25 75 80)")
-    p.path("M45,60 Q30,112 75,120 Q120,112 105,60 Z", fill=p.lin([(0, GOLD_LIGHT), (1, GOLD_SHADE)], 0, 0, 1, 0),
-           stroke=OUTLINE, sw=4)
-    p.rect(50, 42, 50, 20, r=6, fill=GOLD, stroke=OUTLINE, sw=4)
-    p.ellipse(75, 42, 24, 7, fill=WHITE, stroke=OUTLINE, sw=2)
-    p.path("M100,50 Q124,40 128,30", stroke=OUTLINE, sw=9)
-    p.path("M100,50 Q124,40 128,30", stroke=GOLD, sw=5)
-    p.close()
-    p.path("M122,40 Q132,70 128,110", stroke=WHITE, sw=7)
+    brass = p.lin([(0, GOLD_LIGHT), (0.5, GOLD), (1, GOLD_SHADE)], 0, 0, 1, 0)
+    # spout from the shoulder, up and out to the left
+    p.path("M58,74 Q36,64 22,42", stroke=OUTLINE, sw=13)
+    p.path("M58,74 Q36,64 22,42", stroke=GOLD, sw=8)
+    p.ellipse(22, 42, 6, 4, fill=WHITE, stroke=OUTLINE, sw=1.5)
+    p.path("M46,74 Q40,124 80,128 Q120,124 114,74 Q110,56 80,56 Q50,56 46,74 Z", fill=brass, stroke=OUTLINE, sw=4)
+    p.path("M52,96 Q80,108 108,96", stroke=VERMILION, sw=4)
+    p.rect(62, 36, 36, 22, r=6, fill=GOLD, stroke=OUTLINE, sw=4)
+    p.ellipse(80, 36, 20, 6, fill=WHITE, stroke=OUTLINE, sw=2)
+    p.ellipse(62, 84, 5, 12, fill=WHITE, opacity=0.4)
 
 
 @picture("RF_panel_FLOWER.png", 150, 150)
@@ -179,20 +199,33 @@ def kanku_bowl(p):
     p.ellipse(56, 30, 16, 5, fill="#F06060", opacity=0.8)
 
 
-def spoon(p, loaded):
-    p.open(transform="rotate(-28 90 45)")
-    p.rect(70, 38, 110, 14, r=7, fill=p.lin([(0, "#E6E6EE"), (1, "#9A9AA8")]), stroke=OUTLINE, sw=3)
-    p.ellipse(48, 45, 40, 24, fill=p.lin([(0, "#F2F2F8"), (1, "#A8A8B6")]), stroke=OUTLINE, sw=3.5)
-    if loaded:
-        p.ellipse(46, 44, 30, 15, fill=VERMILION, stroke=DEEP_RED, sw=2)
-        p.ellipse(40, 40, 10, 4, fill="#F06060")
-    else:
-        p.ellipse(44, 40, 16, 6, fill=WHITE, opacity=0.6)
+# The spoon lies with its scoop 30 left of and 40 below its centre (in the scene); the kanku picture
+# is only the heap of powder, which rides in that scoop and rests in the kanku bowl.
+SPOON_W, SPOON_H = 240, 160
+SCOOP = (90, 120)
+
+
+@picture("RF_Spoon.png", SPOON_W, SPOON_H)
+def rf_spoon(p):
+    sx, sy = SCOOP
+    ang = math.degrees(math.atan2(18 - sy, 226 - sx))
+    length = math.hypot(226 - sx, 18 - sy)
+    p.open(transform=f"translate({sx},{sy}) rotate({ang:.1f})")
+    p.rect(20, -7, length - 20, 14, r=7, fill=p.lin([(0, "#F2F2F8"), (1, "#9A9AA8")]), stroke=OUTLINE, sw=3)
+    p.circle(length - 10, 0, 9, fill="#C8C8D4", stroke=OUTLINE, sw=2.5)
+    p.ellipse(0, 0, 40, 26, fill=p.lin([(0, "#F2F2F8"), (1, "#A8A8B6")]), stroke=OUTLINE, sw=3.5)
+    p.ellipse(-4, -4, 28, 15, fill="#C8C8D4")
+    p.ellipse(-12, -10, 12, 5, fill=WHITE, opacity=0.7)
     p.close()
 
 
-picture("RF_Spoon.png", 190, 100)(lambda p: spoon(p, False))
-picture("RF_Spoon_Kanku.png", 190, 100)(lambda p: spoon(p, True))
+@picture("RF_Spoon_Kanku.png", 80, 50)
+def rf_kanku_heap(p):
+    p.path("M8,36 Q14,10 40,8 Q66,10 72,36 Q40,46 8,36 Z", fill=p.lin([(0, "#F04848"), (1, DEEP_RED)]),
+           stroke=DEEP_RED, sw=2.5)
+    for x, y in ((28, 20), (44, 16), (52, 28), (34, 30)):
+        p.circle(x, y, 2.5, fill="#FF8080")
+    p.ellipse(34, 16, 10, 4, fill="#FF9A9A", opacity=0.8)
 
 
 @picture("RF_Ring_BOX.png", 130, 110)
@@ -246,11 +279,21 @@ def searching_hand(p, female, pose):
         for k in range(8):
             a = 2 * math.pi * k / 8
             p.circle(cx + 24 * math.cos(a), 130 + 24 * math.sin(a), 3, fill="#8A3B12")
-    # milk drops on the fingers while searching
+    # searching: the hand is under the rosy milk up to the wrist, the fingers only a shadow in it,
+    # with rings spreading where the arm goes in
     if pose in (1, 2, 3):
+        milk = "#F3B4BF"
+        p.path(f"M{cx - 86},176 Q{cx - 96},60 {cx - 40},26 Q{cx},8 {cx + 40},26 Q{cx + 100},60 {cx + 86},176 "
+               f"Q{cx},196 {cx - 86},176 Z", fill=milk, opacity=0.84)
+        p.path(f"M{cx - 60},64 Q{cx - 30},40 {cx + 6},44", stroke=WHITE, sw=6, opacity=0.6)
+        ring_dx = (pose - 2) * 6
+        for k, (rx, ry, col, w) in enumerate(((78, 13, WHITE, 5), (100, 19, milk, 4), (122, 25, WHITE, 2.5))):
+            p.ellipse(cx + ring_dx * k, 178, rx, ry, stroke=col, sw=w, opacity=0.9 - 0.25 * k)
         for i in range(3):
-            p.circle(cx - 30 + i * 28 + pose * 3, 60 + (i + pose) % 3 * 10, 5, fill=WHITE, stroke="#D8CFC0", sw=1)
+            p.circle(cx - 50 + i * 50 + pose * 4, 150 - (i + pose) % 3 * 34, 6, fill=WHITE, opacity=0.8)
     if pose == 5:
+        for i, (dx, dy) in enumerate(((-36, 30), (-12, 18), (12, 22), (34, 40), (0, 170))):
+            p.path(f"M{cx + dx},{dy + 58} q-5,9 0,13 q5,-4 0,-13 Z", fill="#F9D6DB", stroke="#D8A0A8", sw=1)
         p.circle(cx + 2, 44, 22, stroke=OUTLINE, sw=11)
         p.circle(cx + 2, 44, 22, stroke=GOLD, sw=7)
         p.poly([(cx + 2, 8), (cx + 14, 18), (cx + 2, 28), (cx - 10, 18)], fill="#D8F4FF", stroke=OUTLINE, sw=2.5)

@@ -10,53 +10,72 @@ from scenes import (W, H, sky, stars, floor_tiles, pillar, drape, side_curtain, 
 
 @picture("RF_bg.png", W, H)
 def rf_bg(p):
-    """Ring finding: a bright room (string lights come as their own picture), window, floor."""
-    p.rect(0, 0, W, 560, fill=p.lin([(0, "#FDE7C7"), (1, "#F7CFA0")]))
-    for x in range(0, W, 40):
-        p.path(f"M{x},0 L{x},560", stroke="#F2BE86", sw=10, opacity=0.35)
-    p.rect(0, 0, W, 60, fill=p.lin([(0, "#C0392B"), (1, DEEP_RED)]))
-    p.path("M0,60 L1024,60", stroke=GOLD, sw=6)
-    # painted frieze under the ceiling: scallops and little flowers
-    for x in range(0, W + 32, 32):
-        p.path(f"M{x - 16},63 Q{x},84 {x + 16},63", fill=lighten(MAGENTA, 0.55), stroke=OUTLINE, sw=1.5)
-        p.circle(x, 70, 3, fill=GOLD)
-    # skirting of the wall with a band of dots
-    p.rect(0, 512, W, 36, fill=p.lin([(0, "#F1BE84"), (1, "#E2A566")]))
-    for x in range(10, W, 24):
-        p.circle(x, 530, 3, fill=lighten(MAGENTA, 0.3), opacity=0.8)
-    # arched window in the middle
-    p.path("M372,420 L372,250 Q372,130 512,120 Q652,130 652,250 L652,420 Z", fill=GOLD_SHADE, stroke=OUTLINE, sw=5)
-    p.path("M392,410 L392,254 Q392,150 512,142 Q632,150 632,254 L632,410 Z", fill=p.lin([(0, "#9FD9F0"), (1, "#E4F6FB")]),
-           stroke=OUTLINE, sw=3)
-    p.path("M512,142 L512,410 M392,280 L632,280", stroke=OUTLINE, sw=5)
-    p.circle(460, 210, 22, fill=WHITE, opacity=0.7)
-    p.circle(480, 205, 16, fill=WHITE, opacity=0.7)
-    side_curtain(p, 300, 90, MAGENTA, 1)
-    side_curtain(p, 634, 90, MAGENTA, -1)
-    p.open(transform="translate(0,0)")
-    p.close()
-    # wall shelves with lamps and pots
-    for x in (140, 884):
-        for bx in (x - 66, x + 66):
-            p.path(f"M{bx - 8},344 L{bx + 8},344 L{bx + 8},352 Q{bx},376 {bx - 8},352 Z", fill="#7A3A1C", stroke=OUTLINE,
-                   sw=2.5)
-        p.rect(x - 90, 330, 180, 16, r=4, fill=p.lin([(0, "#A8582C"), (1, "#7A3A1C")]), stroke=OUTLINE, sw=3)
-        diya(p, x - 45, 330, 1.0)
-        kalash(p, x + 30, 330, 0.45, coconut=False)
-        p.rect(x - 70, 150, 140, 120, r=10, fill=GOLD, stroke=OUTLINE, sw=4)
-        p.rect(x - 58, 162, 116, 96, r=6, fill=p.lin([(0, PEACOCK), (1, "#0B5560")]))
-        marigold(p, x, 210, 26, MARIGOLD)
-        for k in range(4):
-            leaf(p, x, 210, 40, k * 90 + 45, LEAF, 2)
-    # skirting and floor
-    p.rect(0, 548, W, 20, fill="#8C4622", stroke=OUTLINE, sw=3)
-    floor_tiles(p, 566, "#E0B985", "#B98955")
-    # potted plants in the corners
-    for x in (60, 964):
-        planter(p, x, 740, 100, 118, SAFFRON)
-        tulsi(p, x, 612, 1.25)
-        for k, dx in enumerate((-30, 0, 30)):
-            marigold(p, x + dx, 576 + abs(dx) * 0.6, 10, MARIGOLD if k % 2 else SAFFRON)
+    """Ring finding: the groom's home on the wedding's second day. A warm painted wall with a carved
+    wooden door under a toran, marigold strings hanging down, arched niches with brass diyas, and a
+    polished red floor; the string lights, the carpet and the low table are pictures of their own."""
+    # painted wall, lighter where the lamps shine
+    p.rect(0, 0, W, 560, fill=p.lin([(0, "#F8CF96"), (0.6, "#F6C184"), (1, "#EDAA6A")]))
+    p.ellipse(512, 330, 460, 260, fill=p.rad([(0, GLOW, 0.55), (1, GLOW, 0)]))
+    # a painted frieze under the ceiling: a maroon band with gold lotus scallops
+    p.rect(0, 0, W, 54, fill=p.lin([(0, "#8E1A2E"), (1, DEEP_RED)]))
+    p.path("M0,54 L1024,54", stroke=GOLD, sw=6)
+    for x in range(0, W + 40, 40):
+        p.path(f"M{x - 20},57 Q{x},86 {x + 20},57", fill=MARIGOLD, stroke=OUTLINE, sw=1.5)
+        p.circle(x, 66, 4, fill=VERMILION)
+    # mandana dots and a vine painted along the wall
+    for x in range(16, W, 32):
+        p.circle(x, 112, 3.5, fill=VERMILION, opacity=0.55)
+        p.circle(x + 16, 120, 2.5, fill=DEEP_RED, opacity=0.4)
+
+    # the carved wooden door in the middle, behind the couple
+    wood = p.lin([(0, "#9A5426"), (1, "#6B3414")], 0, 0, 1, 0)
+    p.path("M352,548 L352,236 Q352,150 420,128 Q470,96 512,92 Q554,96 604,128 Q672,150 672,236 L672,548 Z",
+           fill=wood, stroke=OUTLINE, sw=5)
+    # a multifoil arch, cut in gold
+    p.path("M378,548 L378,246 Q380,196 412,176 Q430,150 462,146 Q484,122 512,120 Q540,122 562,146 "
+           "Q594,150 612,176 Q644,196 646,246 L646,548 Z", fill="#5A2A10", stroke=GOLD, sw=4)
+    for x0 in (392, 516):
+        p.rect(x0, 236, 116, 312, r=6, fill=p.lin([(0, "#B8692E"), (1, "#8A4A1E")], 0, 0, 1, 0),
+               stroke=OUTLINE, sw=3)
+        p.rect(x0 + 14, 250, 88, 120, r=8, stroke="#6B3414", sw=4)
+        p.rect(x0 + 14, 388, 88, 140, r=8, stroke="#6B3414", sw=4)
+        for yy in range(262, 540, 46):
+            for xx in (x0 + 28, x0 + 88):
+                p.circle(xx, yy, 5, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.5)
+    p.circle(500, 400, 7, fill=GOLD, stroke=OUTLINE, sw=2)
+    p.circle(524, 400, 7, fill=GOLD, stroke=OUTLINE, sw=2)
+    # toran of mango leaves and marigolds over the door, and a swag at its crown
+    toran(p, 352, 672, 150, drop=56, r=10)
+    garland_swag(p, 420, 604, 96, 30, r=9)
+    # marigold strings hanging down the wall on both sides of the door
+    for x in (150, 230, 300, 724, 794, 874):
+        top = 60
+        for k in range(14 if x in (300, 724) else 11):
+            marigold(p, x, top + 14 + k * 18, 8.5, MARIGOLD if k % 2 else SAFFRON)
+        p.path(f"M{x - 6},{top + 22 + (14 if x in (300, 724) else 11) * 18} L{x},{top + 40 + (14 if x in (300, 724) else 11) * 18} "
+               f"L{x + 6},{top + 22 + (14 if x in (300, 724) else 11) * 18} Z", fill=ROSE, stroke=OUTLINE, sw=1.5)
+    # arched niches with brass lamps
+    for cx in (110, 914):
+        p.path(f"M{cx - 58},420 L{cx - 58},330 Q{cx - 58},272 {cx},262 Q{cx + 58},272 {cx + 58},330 L{cx + 58},420 Z",
+               fill="#B36A36", stroke=OUTLINE, sw=4)
+        p.path(f"M{cx - 46},420 L{cx - 46},334 Q{cx - 46},286 {cx},278 Q{cx + 46},286 {cx + 46},334 L{cx + 46},420 Z",
+               fill=p.lin([(0, "#7A3A1C"), (1, "#5A2A10")]))
+        p.circle(cx, 372, 46, fill=p.rad([(0, GLOW, 0.7), (1, GLOW, 0)]))
+        diya(p, cx - 22, 414, 0.9)
+        diya(p, cx + 22, 414, 0.9)
+        p.rect(cx - 66, 418, 132, 14, r=5, fill=p.lin([(0, "#C98A4A"), (1, "#8C4A22")]), stroke=OUTLINE, sw=3)
+    # skirting: a painted band of white kolam loops
+    p.rect(0, 520, W, 30, fill=p.lin([(0, "#C0392B"), (1, "#9E1B32")]))
+    for x in range(0, W + 24, 24):
+        p.path(f"M{x},535 q6,-9 12,0 q6,9 12,0", stroke=CREAM, sw=2.5)
+    p.path("M0,520 L1024,520 M0,550 L1024,550", stroke=OUTLINE, sw=3)
+    # polished red-oxide floor with soft reflections
+    p.rect(0, 550, W, H - 550, fill=p.lin([(0, "#B5462A"), (1, "#8A2E1A")]))
+    for k, y in enumerate((590, 640, 700)):
+        p.path(f"M0,{y} L1024,{y}", stroke="#C65A38", sw=2, opacity=0.5)
+    p.ellipse(512, 600, 380, 26, fill=WHITE, opacity=0.08)
+    for x in (40, 984):
+        p.ellipse(x, 700, 70, 16, fill=GLOW, opacity=0.12)
 
 
 @picture("RF2_bg.png", W, H)
