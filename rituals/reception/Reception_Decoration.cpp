@@ -51,7 +51,6 @@ constexpr StagePiece kStagePieces[] = {
     {kPots, {521, 355}, 5},   {kSofa, {513, 352}, 6},
 };
 constexpr int kHallZ = 1;
-constexpr zv::Vec2 kHallAt{512, 384};
 
 constexpr zv::Vec2 kPotBursts[] = {{258, 330}, {777, 330}};
 constexpr zv::Vec2 kCarpetBurst{506, 43};
@@ -133,10 +132,10 @@ bool Reception_Decoration::init() {
     return true;
 }
 
-// The panels belong at the screen's left edge, `I5_Width` out from the design's. On a screen whose
-// squeeze shows less than that (4:3) the thumbnails would sit off screen, and on one that shows
-// more (20:9) the hidden panel's close button would peek in: both places are kept to what the
-// squeezed layer shows.
+// The panels belong at the screen's left edge, `I5_Width` out from the design's. Both places are
+// kept to what the squeezed layer shows: an inset wider than the screen's margin would push the
+// thumbnails off it, and on screens wider than 16:9 the hidden place would leave the close button
+// peeking in at the edge.
 void Reception_Decoration::placePanels() {
     const float screenLeft = convertToNodeSpace({0.0f, 0.0f}).x;
     m_panelShownX = std::max(leftEdgeX(0.0f), screenLeft);
@@ -145,7 +144,6 @@ void Reception_Decoration::placePanels() {
 
 void Reception_Decoration::buildStage() {
     hall()->setLocalZOrder(kHallZ);
-    hall()->setPosition(kHallAt);
     for (int c = 0; c < kCategories; ++c) *kCategoryTable[c].global = 1;
     for (const StagePiece& piece : kStagePieces) {
         const std::string file = getFormatedString(kCategoryTable[piece.piece].piecePattern, 1);
