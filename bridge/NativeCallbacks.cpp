@@ -7,6 +7,7 @@
 #include "core/Globals.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/base/Trace.hpp"
+#include "engine/events/EventDispatcher.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/storage/UserDefault.hpp"
@@ -81,14 +82,31 @@ void getMorePath(const std::string& path) {
     zv::log("img Path 1");
 }
 
+// While the host has paused the view nothing of the game may act: the director stops updates,
+// actions and drawing, and the dispatcher, whatever a scene had set, hears no touch until resume.
+namespace {
+bool s_viewPaused = false;
+bool s_dispatcherOnBeforePause = true;
+}  // namespace
+
 void PauseView() {
     report("PauseView");
-    zv::Director::getInstance()->pause();
+    zv::Director* director = zv::Director::getInstance();
+    if (!s_viewPaused) {
+        s_viewPaused = true;
+        s_dispatcherOnBeforePause = director->getEventDispatcher().isEnabled();
+    }
+    director->pause();
+    director->getEventDispatcher().setEnabled(false);
 }
 
 void ResumeView() {
     report("ResumeView");
-    zv::Director::getInstance()->resume();
+    zv::Director* director = zv::Director::getInstance();
+    director->resume();
+    if (!s_viewPaused) return;
+    s_viewPaused = false;
+    director->getEventDispatcher().setEnabled(s_dispatcherOnBeforePause);
 }
 
 bool isSoundFIleExist(const std::string& path) {
@@ -98,7 +116,11 @@ bool isSoundFIleExist(const std::string& path) {
 
 void getMountFilePath(const std::string& directory) {
     report("getMountFilePath", {directory});
-    zv::FileUtils::instance().setSearchPaths({directory + "/Ombrel"});
+    // Only the mounted folder from now on: it is also the root a name falls back to, so nothing
+    // is found in the package any more (absolute paths, such as the host's pictures, still are).
+    auto& files = zv::FileUtils::instance();
+    files.setAssetRoot(directory + "/Ombrel");
+    files.setSearchPaths({directory + "/Ombrel"});
     storeFlag("isObbLoaded", true);
 }
 

@@ -48,6 +48,8 @@ bool TransitionScene::initWithDuration(float duration, Scene* inScene) {
 }
 
 void TransitionScene::onEnter() {
+    m_inScaleX = m_inScene->getScaleX();
+    m_inScaleY = m_inScene->getScaleY();
     // Replacing a transition that still runs: where it was going is where we come from.
     if (auto* previous = dynamic_cast<TransitionScene*>(m_outScene.get())) {
         Ref<Scene> keep = m_outScene;
@@ -80,7 +82,7 @@ void TransitionScene::handOverInScene() {
     Scene* in = m_inScene.get();
     in->setVisible(true);
     in->setPosition(0.0f, 0.0f);
-    in->setScale(1.0f);
+    in->setScale(m_inScaleX, m_inScaleY);
     in->setRotation(0.0f);
     if (!m_handOver || !in->isRunning()) return;
     // A request made after finish() in the same frame wins over it and leaves the incoming

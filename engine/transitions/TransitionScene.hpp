@@ -73,6 +73,8 @@ private:
     bool m_inSceneOnTop = true;
     bool m_handOver = false;     // finish() asked the director for the incoming scene
     bool m_keepInScene = false;  // a newer transition took the incoming scene over
+    float m_inScaleX = 1.0f;     // the incoming scene's scale when the transition began (a
+    float m_inScaleY = 1.0f;     // replacement may give it its own), restored at the hand-over
 };
 
 }  // namespace zv

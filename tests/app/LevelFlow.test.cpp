@@ -1,5 +1,9 @@
 #include "core/Navigation.hpp"
 
+#include "common/ActivityLayer.hpp"
+#include "common/CommonBotton.hpp"
+#include "core/Globals.hpp"
+
 #include "core/TransitionRoundFade.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/render/Sprite.hpp"
@@ -160,4 +164,50 @@ TEST_F(LevelFlowTest, TheMenuScreensReportTheirAnalyticsNames) {
     const std::vector<std::string> names = screens();
     for (const char* expected : {"Zorvelle : IntroductionScreen", "LevelScreen3", "Quillomb : MoreAppBTNCommon"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+}
+
+TEST_F(LevelFlowTest, NeitherSceneOfTheLastLevelCanBeSkipped) {
+    isIphone5 = true;
+    I5_Width = 120;
+    const zv::Size win = zv::Director::getInstance()->getWinSize();
+    for (const char* sceneName : {"Reception_Decoration", "Prank_view"}) {
+        SCOPED_TRACE(sceneName);
+        RunningLevel = kLastLevel;
+        zv::Trace::instance().clear();
+        harness().run(createSceneNamed(sceneName));
+        harness().advanceSeconds(2.5);  // the skip button would be shown by now
+        CommonBotton* overlay = harness().findOf<CommonBotton>();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->skipButton()->getPosition(), ActivityLayer::kOutOfSight);
+        // Where the skip button would be: nothing asks for a video, and a reward that comes
+        // anyway opens nothing.
+        harness().tap({win.width - 80.0f, win.height - 90.0f});
+        store().setBoolForKey("VideoWatchToSkipLevel", true);
+        harness().advanceSeconds(1.0);
+        EXPECT_EQ(countWhere("host", "method", "showVideoAd"), 0u);
+        EXPECT_EQ(RunningLevel, kLastLevel);
+        for (const std::string& entered : scenesEntered()) EXPECT_NE(entered, "IntroductionScreen");
+        store().setBoolForKey("VideoWatchToSkipLevel", false);
+    }
+}
+
+TEST_F(LevelFlowTest, NoWayOnFromTheLastLevelSetsAnIdWithoutALevel) {
+    // The skip's and the level-complete popup's next steps, taken on the last level.
+    for (void (*next)() : {&GlobleNext, &GlobalNext}) {
+        RunningLevel = kLastLevel;
+        zv::Trace::instance().clear();
+        next();
+        harness().advanceSeconds(1.5);
+        EXPECT_EQ(RunningLevel, kLastLevel);
+        ASSERT_FALSE(scenesEntered().empty());
+        EXPECT_EQ(scenesEntered().back(), "LevelScreen3");
+    }
+    // Every other level leads to the next one's story.
+    for (int id = kFirstLevel; id < kLastLevel; ++id) {
+        RunningLevel = id;
+        GlobleNext();
+        harness().advanceSeconds(0.1);
+        EXPECT_EQ(RunningLevel, id + 1);
+        EXPECT_EQ(scenesEntered().back(), "IntroductionScreen");
+    }
 }

@@ -184,3 +184,29 @@ TEST_F(MainScreen, TheMoreGamesColumnStaysTappableOverTheLanguagePopup) {
     EXPECT_EQ(trace().last("url")->str("url"), settings::kMoreGameUrls[0]);
     EXPECT_TRUE(screen->isPopupOpen());
 }
+
+TEST_F(MainScreen, ALanguageChosenDuringTheTitlesDropInLeavesTheOldTitleParked) {
+    constexpr zv::Vec2 kParked{100000, 100000};
+    MainScreenPostWed* home = runLayer<MainScreenPostWed>();
+    advance(0.3);
+    zv::Sprite* firstTitle = home->titleRoot();
+    ASSERT_TRUE(home->isPopupOpen());
+    tapAt(home->englishButton());  // long before the first title has dropped in
+    advance(0.6);
+    zv::Sprite* secondTitle = home->titleRoot();
+    ASSERT_NE(secondTitle, firstTitle);
+    ASSERT_FALSE(home->isPopupOpen());
+
+    // A second change within a second of the first.
+    tapAt(home->languageButton());
+    frames(2);
+    tapAt(home->hindiButton());
+    advance(6.0);
+    for (zv::Sprite* old : {firstTitle, secondTitle}) {
+        EXPECT_EQ(old->getPosition(), kParked);
+        for (zv::Node* piece : old->getChildren())
+            if (dynamic_cast<zv::Sprite*>(piece)) EXPECT_EQ(piece->getPosition(), kParked);
+    }
+    EXPECT_NE(home->titleRoot()->getPosition(), kParked);
+    EXPECT_TRUE(isHindi);
+}

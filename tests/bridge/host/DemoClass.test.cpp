@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/BuildSettings.hpp"
 #include "app/GameApp.hpp"
 #include "core/Globals.hpp"
 #include "bridge/DesktopHost.hpp"
 #include "bridge/HostChannel.hpp"
 #include "bridge/NativeCallbacks.hpp"
+#include "engine/events/EventDispatcher.hpp"
 #include "engine/files/FileUtils.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
 #include "tests/app/AppFixture.hpp"
 
 namespace {
@@ -150,6 +155,67 @@ TEST_F(DemoClassTest, MountedExpansionReplacesEverySearchPath) {
     hostcb::getMountFilePath("/mnt/obb");
     EXPECT_EQ(zv::FileUtils::instance().searchPaths(), (std::vector<std::string>{"/mnt/obb/Ombrel"}));
     EXPECT_TRUE(store().getBoolForKey("isObbLoaded"));
+}
+
+TEST_F(DemoClassTest, AfterTheMountFilesAreFoundOnlyInTheMountedFoldersOmbrel) {
+    const std::filesystem::path obb = dataDir() / "obb";
+    std::filesystem::create_directories(obb / "Ombrel");
+    std::ofstream(obb / "Ombrel" / "OnlyInTheExpansion.png") << "x";
+    std::ofstream(dataDir() / "Outside.png") << "x";  // beside it, not in it
+    auto& files = zv::FileUtils::instance();
+    ASSERT_TRUE(files.isFileExist("Home.png"));  // in the package
+    ASSERT_TRUE(files.isFileExist("common tap.mp3"));
+    ASSERT_TRUE(files.isFileExist("Ombrel/Home.png"));  // the package root itself
+
+    hostcb::getMountFilePath(obb.string());
+    EXPECT_TRUE(files.isFileExist("OnlyInTheExpansion.png"));
+    EXPECT_FALSE(files.isFileExist("Home.png"));
+    EXPECT_FALSE(files.isFileExist("common tap.mp3"));
+    EXPECT_FALSE(files.isFileExist("Ombrel/Home.png"));
+    EXPECT_FALSE(files.isFileExist("MP3/common tap.mp3"));
+    EXPECT_FALSE(files.isFileExist("../Outside.png"));
+    // A picture the host hands over by its full path is still read.
+    EXPECT_TRUE(files.isFileExist((obb / "Ombrel" / "OnlyInTheExpansion.png").string()));
+}
+
+TEST_F(DemoClassTest, APausedViewNeitherActsNorDrawsNorHearsATouch) {
+    zv::Director* director = zv::Director::getInstance();
+    zv::Scene* scene = zv::Scene::create();
+    harness().run(scene);
+    int touches = 0, ticks = 0, draws = 0;
+    director->getEventDispatcher().addTouchListener(scene, {.onBegan = [&](const zv::Touch&) {
+                                                                 ++touches;
+                                                                 return true;
+                                                             }});
+    scene->schedule([&](float) { ++ticks; }, "tick");
+    director->setDrawHook([&] { ++draws; });
+    harness().step();
+    ASSERT_GT(ticks, 0);
+    ASSERT_GT(draws, 0);
+
+    hostcb::PauseView();
+    const int ticksAtPause = ticks, drawsAtPause = draws;
+    harness().tap({500, 300});
+    harness().advanceFrames(10);
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(ticks, ticksAtPause);
+    EXPECT_EQ(draws, drawsAtPause);
+
+    hostcb::ResumeView();
+    harness().tap({500, 300});
+    harness().step();
+    EXPECT_EQ(touches, 1);
+    EXPECT_GT(ticks, ticksAtPause);
+    EXPECT_GT(draws, drawsAtPause);
+
+    // A dispatcher a scene had switched off stays off after the pause.
+    director->getEventDispatcher().setEnabled(false);
+    hostcb::PauseView();
+    hostcb::PauseView();
+    hostcb::ResumeView();
+    EXPECT_FALSE(director->getEventDispatcher().isEnabled());
+    director->getEventDispatcher().setEnabled(true);
+    director->setDrawHook(nullptr);
 }
 
 TEST_F(DemoClassTest, TheExtractorKeyIsAnsweredButNeverTracedOrLogged) {

@@ -56,6 +56,22 @@ TEST(TransitionFade, FadesThroughBlackAndHandsOverAtTheEnd) {
     EXPECT_EQ(centrePixel(), (Color4B{0, 0, 255, 255}));
 }
 
+TEST(TransitionFade, TheIncomingSceneKeepsTheScaleItWasGivenWhenTheReplacementBegan) {
+    Harness h;
+    h.run(colorScene(kRed, "RedScreen"));
+    // As the game's replacement hook does with its stored vertical scale.
+    Director::getInstance()->setSceneReplaceHook([](Scene*, Scene* incoming) {
+        if (incoming) incoming->setScaleY(0.75f);
+    });
+    Ref<Scene> incoming = colorScene(kBlue, "BlueScreen");
+    h.run(TransitionFade::create(0.5f, incoming.get()));
+    h.advanceSeconds(1.0);
+    ASSERT_EQ(h.runningScene(), incoming.get());
+    EXPECT_FLOAT_EQ(incoming->getScaleY(), 0.75f);
+    EXPECT_FLOAT_EQ(incoming->getScaleX(), 1.0f);
+    Director::getInstance()->setSceneReplaceHook(nullptr);
+}
+
 TEST(TransitionFade, TouchesAreOffWhileItRunsAndOnAfter) {
     Harness h;
     ColorScreen* red = nullptr;
