@@ -196,5 +196,16 @@ def grah_pravesh_bg2(p):
     p.rect(bx0, HEM_TOP, bx1 - bx0, HEM - HEM_TOP, fill=p.lin([(0, GOLD_LIGHT), (0.6, GOLD), (1, GOLD_SHADE)]))
     p.path(f"M{bx0},{HEM} L{bx1},{HEM}", stroke=OUTLINE, sw=3)
     p.path(f"M{bx0},{HEM_TOP + 1} L{bx1},{HEM_TOP + 1}", stroke=GOLD_SHADE, sw=2)
+    # the end of her maroon dupatta falling over the skirt, with a gold border and tassels
+    p.path("M612,0 L676,0 C690,40 704,70 712,98 L652,112 C640,80 626,40 612,0 Z",
+           fill=p.lin([(0, "#8A1A3A"), (1, "#5E0F26")], 0, 0, 1, 0), stroke=OUTLINE, sw=3)
+    p.path("M652,112 L712,98", stroke=GOLD_LIGHT, sw=7)
+    p.path("M612,0 C626,40 640,80 652,112", stroke=GOLD_LIGHT, sw=4)
+    for k in range(4):
+        tx, ty = 658 + k * 16, 111 - k * 3.6
+        p.path(f"M{tx},{ty} L{tx},{ty + 10}", stroke=GOLD_SHADE, sw=2)
+        p.circle(tx, ty + 13, 3.6, fill=GOLD_LIGHT, stroke=OUTLINE, sw=1.2)
+    for k in range(3):
+        p.circle(636 + k * 18, 30 + k * 24, 3.5, fill=GOLD_LIGHT, opacity=0.9)
     # her shadow on the threshold
     p.ellipse(540, STEP_BACK + 96, 190, 22, fill="#000000", opacity=0.12)
