@@ -487,6 +487,7 @@ void Prank_view::update(float) {
 }
 
 void Prank_view::warn() {
+    ++m_warnings;
     runAction(zv::Sequence::create(zv::DelayTime::create(kUnsafeAfterWarning), zv::CallFunc::create([this] {
                                        setSafe(false);
                                        m_ladooButton->stopAllActions();

@@ -57,6 +57,8 @@ public:
     [[nodiscard]] bool photoWaiting() const;
     [[nodiscard]] bool isBusy() const;
     [[nodiscard]] bool isBuilt() const { return m_built; }
+    /// How many warnings the walkers have given.
+    [[nodiscard]] int warningsGiven() const { return m_warnings; }
 
     [[nodiscard]] zv::SkeletonAnimation* couple() const { return m_couple; }
     [[nodiscard]] zv::SkeletonAnimation* kissingCouple() const { return m_kissing; }
@@ -123,6 +125,7 @@ private:
     bool m_timedOut = false;
     bool m_rulesShown = true;
     std::array<bool, kWalkers> m_warned{};
+    int m_warnings = 0;
     float m_heartTarget = 0.0f;
     float m_ladooTarget = 0.0f;
     float m_prankSeconds = 0.0f;
