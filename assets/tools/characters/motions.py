@@ -163,15 +163,12 @@ def sob(m, who, rate=1.5, amp=1.0, tears=True, wipe=False, eyes="eyes_cry"):
     if wipe and is_side(who):
         a, b, c, d = T * 0.3, T * 0.45, T * 0.7, T * 0.88
 
+        r = radius(who)
+
         def target(t):
-            f = who.fk(m.pose(who, t, exclude=ARM["front"]))
-            hx, hy, ha = f["head"]
-            hc = who.J["head_centre"]
-            wx, wy, _, _ = who.world["head"]
-            dx, dy = hc[0] - wx - 0.55 * who.person["head"] * 0.47, hc[1] - wy - 0.05 * who.person["head"]
-            c_, s_ = math.cos(math.radians(ha - 90)), math.sin(math.radians(ha - 90))
-            return (hx + c_ * dx - s_ * dy - 6, hy + s_ * dx + c_ * dy + 3 * math.sin(TAU * 3 * t / T))
-        reach(m, who, "front", target, lambda t: window(t, a, b, c, d), hand_world=60.0)
+            # The fingertips brush the cheek under the eyes, the hand held below them
+            return head_point(m, who, t, -0.5 * r, -0.2 * r + 2.5 * math.sin(TAU * 3 * t / T))
+        reach(m, who, "front", target, lambda t: window(t, a, b, c, d), hand_world=72.0, tip=(1.45, 0.0))
 
 
 # ----------------------------------------------------------------------------------------------
