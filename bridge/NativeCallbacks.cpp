@@ -82,11 +82,13 @@ void getMorePath(const std::string& path) {
     zv::log("img Path 1");
 }
 
-// While the host has paused the view nothing of the game may act: the director stops updates,
-// actions and drawing, and the dispatcher, whatever a scene had set, hears no touch until resume.
+// While the host has paused the view nothing of the game may act: the director stops updates and
+// actions, the frame loop stops drawing, and the dispatcher hears no touch. Resuming gives back
+// what a scene had set (a dispatcher switched off, a frame loop already stopped in the background).
 namespace {
 bool s_viewPaused = false;
 bool s_dispatcherOnBeforePause = true;
+bool s_drawingBeforePause = true;
 }  // namespace
 
 void PauseView() {
@@ -95,8 +97,10 @@ void PauseView() {
     if (!s_viewPaused) {
         s_viewPaused = true;
         s_dispatcherOnBeforePause = director->getEventDispatcher().isEnabled();
+        s_drawingBeforePause = director->isAnimating();
     }
     director->pause();
+    director->stopAnimation();
     director->getEventDispatcher().setEnabled(false);
 }
 
@@ -106,6 +110,7 @@ void ResumeView() {
     director->resume();
     if (!s_viewPaused) return;
     s_viewPaused = false;
+    if (s_drawingBeforePause) director->startAnimation();
     director->getEventDispatcher().setEnabled(s_dispatcherOnBeforePause);
 }
 

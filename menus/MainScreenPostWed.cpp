@@ -380,7 +380,6 @@ void MainScreenPostWed::OpenChoosScreen() {
 }
 
 void MainScreenPostWed::CloseChoosScreen() {
-    const zv::Size win = winSize();
     m_developer->setPosition(developerPageButtonPlace());
     m_developer->setScale(1.0f);
     m_popupOpen = false;

@@ -110,7 +110,7 @@ void Director::mainLoop(double dt) {
             m_actionManager->update(step);
         }
         if (m_nextScene) applyNextScene();
-        if (m_drawHook && !m_paused) m_drawHook();  // a paused director draws nothing either
+        if (m_drawHook) m_drawHook();
     }
     AutoreleasePool::current().drain();
 }

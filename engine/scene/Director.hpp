@@ -44,8 +44,7 @@ public:
         m_replaceHook = std::move(hook);
     }
 
-    /// Stops callbacks, actions and drawing (touches still arrive: the host bridge switches them off);
-    /// the frame loop and game time go on.
+    /// Stops callbacks and actions (touches still arrive); the frame loop and game time go on.
     void pause();
     void resume();
     [[nodiscard]] bool isPaused() const { return m_paused; }

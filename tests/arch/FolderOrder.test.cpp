@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,10 +75,22 @@ struct Arrow {
     std::string reason;
 };
 
+// The path of a line's `#include "..."` (blanks allowed around the '#'), if it has one.
+std::optional<std::string> quotedInclude(const std::string& line) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || line[at] != '"') return std::nullopt;
+    const size_t end = line.find('"', at + 1);
+    if (end == std::string::npos) return std::nullopt;
+    return line.substr(at + 1, end - at - 1);
+}
+
 // Every quoted include of the sources under `root`'s game folders that points the wrong way.
 // An include without a folder is taken relative to the including file.
 std::vector<Arrow> arrowsAgainstTheOrder(const fs::path& root) {
-    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Arrow> found;
     for (const Folder& folder : kFolders) {
         const fs::path top = root / folder.name;
@@ -92,12 +103,12 @@ std::vector<Arrow> arrowsAgainstTheOrder(const fs::path& root) {
             int number = 0;
             for (std::string line; std::getline(in, line);) {
                 ++number;
-                std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
-                fs::path target = fs::path(m[1].str()).lexically_normal();
+                const std::optional<std::string> quoted = quotedInclude(line);
+                if (!quoted) continue;
+                fs::path target = fs::path(*quoted).lexically_normal();
                 if (!rankOf(placeOf(target).folder)) target = (file.parent_path() / target).lexically_normal();
                 std::string reason = arrowAgainstTheOrder(file, target);
-                if (!reason.empty()) found.push_back({file, number, m[1].str(), std::move(reason)});
+                if (!reason.empty()) found.push_back({file, number, *quoted, std::move(reason)});
             }
         }
     }

@@ -204,8 +204,11 @@ TEST_F(MainScreen, ALanguageChosenDuringTheTitlesDropInLeavesTheOldTitleParked) 
     advance(6.0);
     for (zv::Sprite* old : {firstTitle, secondTitle}) {
         EXPECT_EQ(old->getPosition(), kParked);
-        for (zv::Node* piece : old->getChildren())
-            if (dynamic_cast<zv::Sprite*>(piece)) EXPECT_EQ(piece->getPosition(), kParked);
+        for (zv::Node* piece : old->getChildren()) {
+            if (dynamic_cast<zv::Sprite*>(piece)) {
+                EXPECT_EQ(piece->getPosition(), kParked);
+            }
+        }
     }
     EXPECT_NE(home->titleRoot()->getPosition(), kParked);
     EXPECT_TRUE(isHindi);
