@@ -222,6 +222,9 @@ void RingFinding2::endContest(Sprite* finder) {
     }
     m_milkSurface->stopAllActions();
     m_searchHint->setVisible(false);
+    // The other hand comes out of the milk empty, so it is plain at a glance who has the ring.
+    Sprite* other = finder == m_brideHand ? m_groomHand : m_brideHand;
+    other->setTexture(handFrame(other == m_brideHand ? kBride : kGroom, 0));
     finder->setTexture(handFrame(finder == m_brideHand ? kBride : kGroom, kRingInHandFrame));
     finder->setLocalZOrder(kFinderZ);
     m_moves = 1000;  // ends the search
