@@ -54,7 +54,8 @@ bool GameOver_Prank::init() {
                                       kLevelPulseTimes));
     m_replay = createSprite(this, "GameOver_Replay.png", {centre.x + kButtonOffsetX, kButtonsY});
 
-    m_keyListener = addKeyListenerEnabledLater(this, [this](int key) { onKeyReleased(key); }, "EnabledKeyBack");
+    m_keyListener = addKeyListenerEnabledLater(
+        this, [this](int key) { onKeyReleased(key); }, "EnabledKeyBack");
     // Swallowing: the prank game below must receive none of these touches.
     m_touchListener = dispatcher().addTouchListener(this, forwardTouches(this, true));
     return true;
@@ -67,8 +68,10 @@ void GameOver_Prank::setStringToLabel(const std::string& name) { m_text->setText
 bool GameOver_Prank::onTouchesBegan(const Touch& touch) {
     m_location = convertToNodeSpace(touch.getLocation());
     if (m_panel->getNumberOfRunningActions() > 0) return true;  // the level book is on its way
-    if (hit(m_replay, touch)) replay();
-    else if (hit(m_level, touch)) toLevelBook();
+    if (hit(m_replay, touch))
+        replay();
+    else if (hit(m_level, touch))
+        toLevelBook();
     return true;
 }
 
@@ -80,9 +83,8 @@ void GameOver_Prank::replay() {
     TapEffect(m_replay);
     dispatcher().setListenerEnabled(m_keyListener, false);
     dispatcher().setListenerEnabled(m_touchListener, false);
-    runAction(Sequence::create(DelayTime::create(kBeforeLeaving), CallFunc::create([] {
-                                   goToScene("Prank_view", SceneChange::roundFade(kReplayFade));
-                               })));
+    runAction(Sequence::create(DelayTime::create(kBeforeLeaving),
+                               CallFunc::create([] { goToScene("Prank_view", SceneChange::roundFade(kReplayFade)); })));
 }
 
 void GameOver_Prank::toLevelBook() {

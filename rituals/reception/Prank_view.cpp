@@ -91,6 +91,7 @@ struct WalkerPlan {
     Vec2 frontAt;
     float frontScale;
 };
+// clang-format off
 const WalkerPlan kPlans[Prank_view::kWalkers] = {
     {"Boy's Side Father", {-600, 177, true}, 12, {-0.48f, 0.48f}, "Walk", 2, false, {310, 190}, 16, "Idle_EB",
      {1700, 190}, 14, {-700, 190, false}, true, "Boy's_Father_Jan", {330, 329}, 0.42f},
@@ -103,6 +104,7 @@ const WalkerPlan kPlans[Prank_view::kWalkers] = {
     {"Dada_Flower", {-700, 174, true}, 11, {-0.58f, 0.58f}, "Walk_Step_2_EB", 1, true, {290, 194}, 14, "Idle_EB",
      {1700, 197}, 7, {-700, 174, true}, true, "grandfather_Front", {313, 226}, 0.45f},
 };
+// clang-format on
 constexpr int kFrontZ = 11;
 constexpr int kWaves = 3;
 // The walkers of each wave, in the order their warnings are looked at.
@@ -111,17 +113,21 @@ constexpr Prank_view::Walker kWave2[] = {Prank_view::BoysSideFather, Prank_view:
 constexpr Prank_view::Walker kWave3[] = {Prank_view::GirlFather, Prank_view::BoysSideMom};
 std::span<const Prank_view::Walker> walkersOfWave(int wave) {
     switch (wave) {
-        case 1: return kWave1;
-        case 2: return kWave2;
-        case 3: return kWave3;
-        default: return {};
+        case 1:
+            return kWave1;
+        case 2:
+            return kWave2;
+        case 3:
+            return kWave3;
+        default:
+            return {};
     }
 }
 constexpr float kFirstWaveAfter = 1.0f;
 constexpr float kArrivalFadeDelay = 0.2f;
 constexpr float kArrivalFade = 0.5f;
 constexpr float kBeforeTurning = 2.0f;  // after the photo, and again after the front views go
-constexpr float kWalkerStep = 1.0f;    // an arrived walker stands one unit on
+constexpr float kWalkerStep = 1.0f;     // an arrived walker stands one unit on
 
 // ---- the warning ----
 // A walker of the current wave warns once, when it comes past x = -420 (where the band
@@ -220,7 +226,8 @@ constexpr const char* kFlashKey = "photo_flash";
 // shows: squeezed by s about the centre, it shows 512 (1/s - 1) more units each side (none at 4:3).
 float edgeInset() {
     if (!isIphone5) return 0.0f;
-    const float room = viewScaleXValue > 0.0f && viewScaleXValue < 1.0f ? 512.0f * (1.0f / viewScaleXValue - 1.0f) : 0.0f;
+    const float room =
+        viewScaleXValue > 0.0f && viewScaleXValue < 1.0f ? 512.0f * (1.0f / viewScaleXValue - 1.0f) : 0.0f;
     return std::min(static_cast<float>(I5_Width), room);
 }
 Vec2 fromLeft(Vec2 at) { return {at.x - edgeInset(), at.y}; }
@@ -230,9 +237,7 @@ float visibleLeft() {
     return isIphone5 && viewScaleXValue > 0.0f && viewScaleXValue < 1.0f ? 512.0f - 512.0f / viewScaleXValue : 0.0f;
 }
 // A full-window picture inside the squeezed layer must be widened at least back to the window.
-float backgroundStretch() {
-    return std::max(bgScaleXValue, viewScaleXValue > 0.0f ? 1.0f / viewScaleXValue : 1.0f);
-}
+float backgroundStretch() { return std::max(bgScaleXValue, viewScaleXValue > 0.0f ? 1.0f / viewScaleXValue : 1.0f); }
 Vec2 placed(Place p) { return {p.x - (p.inset ? static_cast<float>(I5_Width) : 0.0f), p.y}; }
 
 std::string numbered(const char* pattern, int option) {
@@ -350,7 +355,8 @@ bool Prank_view::buildFigures() {
     HideSlot(m_walkers[BoysSideFather], "Flower_2");
     for (int w = 0; w < kWalkers; ++w) {
         const WalkerPlan& plan = kPlans[w];
-        m_fronts[w] = figure(this, plan.front, plan.frontAt, kFrontZ, {plan.frontScale, plan.frontScale}, "Idle_EB", true);
+        m_fronts[w] =
+            figure(this, plan.front, plan.frontAt, kFrontZ, {plan.frontScale, plan.frontScale}, "Idle_EB", true);
         if (!m_fronts[w]) return false;
     }
     m_cameraBoy = figure(this, kCameraBoy, kCameraBoyAt, kCameraBoyZ, {1, 1}, "Idle", false);
@@ -400,19 +406,19 @@ void Prank_view::buildRules() {
     if (isIphone5) backdrop->setScaleX(backgroundStretch());
     createSprite(m_rules, "IS_Panel.png", {520, 390});
     m_ok = createSprite(m_rules, "IS_OK.png", kOkAt, 5);
-    m_ok->runAction(zv::Sequence::create(
-        zv::DelayTime::create(kOkPulseAfter),
-        zv::Repeat::create(zv::Sequence::create(zv::ScaleTo::create(kOkPulseBeat, kOkPulseScale),
-                                                zv::ScaleTo::create(kOkPulseBeat, 1.0f)),
-                           kOkPulseTimes)));
+    m_ok->runAction(
+        zv::Sequence::create(zv::DelayTime::create(kOkPulseAfter),
+                             zv::Repeat::create(zv::Sequence::create(zv::ScaleTo::create(kOkPulseBeat, kOkPulseScale),
+                                                                     zv::ScaleTo::create(kOkPulseBeat, 1.0f)),
+                                                kOkPulseTimes)));
 
     zv::Label* title = zv::Label::createWithSystemFont(isHindi ? "रिसेप्शन" : "Reception", "arial.ttf", 80);
     title->setPosition(519, 634);
     title->enableOutline({0, 0, 0, 255}, 2.0f);
     m_rules->addChild(title, 1);
-    zv::Label* rules = zv::Label::createWithSystemFont(isHindi ? kRulesHindi : kRulesEnglish, "nyala.ttf", 40,
-                                                       {700, 375}, zv::TextHAlignment::Center,
-                                                       zv::TextVAlignment::Center);
+    zv::Label* rules =
+        zv::Label::createWithSystemFont(isHindi ? kRulesHindi : kRulesEnglish, "nyala.ttf", 40, {700, 375},
+                                        zv::TextHAlignment::Center, zv::TextVAlignment::Center);
     rules->setTextColor({35, 6, 117, 255});
     rules->setOverflow(zv::TextOverflow::Shrink);
     rules->setPosition(511, 350);
@@ -430,9 +436,9 @@ void Prank_view::restoreCoupleIdle() {
     // Never a zero-length loop, which would spin forever within one frame.
     const float withEyes = std::max(GetAnimationDuration(m_couple, "Idle_EB"), 0.1f);
     const float plain = std::max(GetAnimationDuration(m_couple, "Idle"), 0.1f);
-    m_couple->runAction(zv::RepeatForever::create(zv::Sequence::create(
-        SetAnimation::create(m_couple, "Idle_EB", true), zv::DelayTime::create(withEyes),
-        SetAnimation::create(m_couple, "Idle", true), zv::DelayTime::create(plain))));
+    m_couple->runAction(zv::RepeatForever::create(
+        zv::Sequence::create(SetAnimation::create(m_couple, "Idle_EB", true), zv::DelayTime::create(withEyes),
+                             SetAnimation::create(m_couple, "Idle", true), zv::DelayTime::create(plain))));
 }
 
 // ---- safety and the waves ----
@@ -499,15 +505,18 @@ void Prank_view::warn() {
     m_sign->setScale(1.0f);
     m_sign->setOpacity(255);
     auto beat = [](float scale) {
-        return zv::Spawn::create(zv::JumpBy::create(kSignBeat, {0, 0}, kSignJump, 1), zv::ScaleTo::create(kSignBeat, scale));
+        return zv::Spawn::create(zv::JumpBy::create(kSignBeat, {0, 0}, kSignJump, 1),
+                                 zv::ScaleTo::create(kSignBeat, scale));
     };
-    m_sign->runAction(zv::Sequence::create(zv::Repeat::create(zv::Sequence::create(beat(kSignSmall), beat(1.0f)), kSignBounces),
-                                           zv::FadeTo::create(kSignFade, 0)));
+    m_sign->runAction(
+        zv::Sequence::create(zv::Repeat::create(zv::Sequence::create(beat(kSignSmall), beat(1.0f)), kSignBounces),
+                             zv::FadeTo::create(kSignFade, 0)));
     m_band->stopAllActions();
     m_band->setOpacity(255);
     m_band->runAction(zv::Sequence::create(
-        zv::Repeat::create(zv::Sequence::create(zv::FadeTo::create(kSignBeat / 2, 150), zv::FadeTo::create(kSignBeat / 2, 255)),
-                           2 * kSignBounces),
+        zv::Repeat::create(
+            zv::Sequence::create(zv::FadeTo::create(kSignBeat / 2, 150), zv::FadeTo::create(kSignBeat / 2, 255)),
+            2 * kSignBounces),
         zv::FadeTo::create(kSignFade, 0)));
 }
 
@@ -524,8 +533,10 @@ void Prank_view::arrive(Walker w) {
     if (w == BoysSideMom) m_walkers[GirlFather]->setAnimation(kTrack, "Idle", true);
     walker->setAnimation(kTrack, plan.standing, true);
     if (plan.last) armCamera();
-    walker->runAction(zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeOut::create(kArrivalFade)));
-    m_fronts[w]->runAction(zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeIn::create(kArrivalFade)));
+    walker->runAction(
+        zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeOut::create(kArrivalFade)));
+    m_fronts[w]->runAction(
+        zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeIn::create(kArrivalFade)));
 }
 
 void Prank_view::armCamera() {
@@ -546,8 +557,10 @@ void Prank_view::walkOut(Walker w) {
     zv::SkeletonAnimation* walker = m_walkers[w];
     zv::SkeletonAnimation* front = m_fronts[w];
     auto turnBack = [walker, front] {
-        walker->runAction(zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeIn::create(kArrivalFade)));
-        front->runAction(zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeOut::create(kArrivalFade)));
+        walker->runAction(
+            zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeIn::create(kArrivalFade)));
+        front->runAction(
+            zv::Sequence::create(zv::DelayTime::create(kArrivalFadeDelay), zv::FadeOut::create(kArrivalFade)));
     };
     auto walkOff = [this, &plan, walker] {
         if (plan.restoresCoupleIdle) restoreCoupleIdle();
@@ -565,9 +578,9 @@ void Prank_view::walkOut(Walker w) {
             Prank_method();
         }
     };
-    walker->runAction(zv::Sequence::create(zv::DelayTime::create(kBeforeTurning), zv::CallFunc::create(turnBack),
-                                           zv::DelayTime::create(kBeforeTurning), zv::CallFunc::create(walkOff),
-                                           zv::MoveTo::create(plan.outSeconds, plan.leave), zv::CallFunc::create(reset)));
+    walker->runAction(zv::Sequence::create(
+        zv::DelayTime::create(kBeforeTurning), zv::CallFunc::create(turnBack), zv::DelayTime::create(kBeforeTurning),
+        zv::CallFunc::create(walkOff), zv::MoveTo::create(plan.outSeconds, plan.leave), zv::CallFunc::create(reset)));
 }
 
 // ---- touches ----
@@ -617,13 +630,18 @@ bool Prank_view::onTouchesBegan(const zv::Touch& touch) {
         takePhoto();
         return true;
     }
-    if (m_heartTarget < kMeterFull && hits(m_heartButton, at) && !running(m_heartCooldown) && m_gameActive && !m_caught) {
-        if (m_safe) kiss();
-        else caught(m_heartCooldown);
+    if (m_heartTarget < kMeterFull && hits(m_heartButton, at) && !running(m_heartCooldown) && m_gameActive &&
+        !m_caught) {
+        if (m_safe)
+            kiss();
+        else
+            caught(m_heartCooldown);
     }
     if (m_ladooTarget < kMeterFull && hits(m_ladooButton, at) && !isBusy() && m_gameActive && !m_caught) {
-        if (m_safe) shareSweet();
-        else caught(m_sceneBusy);
+        if (m_safe)
+            shareSweet();
+        else
+            caught(m_sceneBusy);
     }
     return true;
 }
@@ -670,11 +688,11 @@ void Prank_view::kiss() {
     m_couple->stopAllActions();
     m_kissing->stopAllActions();
     m_couple->runAction(zv::FadeTo::create(kCoupleFade, 0));
-    m_kissing->runAction(zv::Sequence::create(zv::FadeTo::create(kCoupleFade, 255), SetAnimation::create(m_kissing, "Kiss", false),
-                                              zv::DelayTime::create(m_prankSeconds), zv::CallFunc::create([this] {
-                                                  m_couple->runAction(zv::FadeTo::create(kCoupleFade, 255));
-                                              }),
-                                              zv::FadeTo::create(kCoupleFade, 0)));
+    m_kissing->runAction(zv::Sequence::create(
+        zv::FadeTo::create(kCoupleFade, 255), SetAnimation::create(m_kissing, "Kiss", false),
+        zv::DelayTime::create(m_prankSeconds),
+        zv::CallFunc::create([this] { m_couple->runAction(zv::FadeTo::create(kCoupleFade, 255)); }),
+        zv::FadeTo::create(kCoupleFade, 0)));
     raiseMeter(m_heartFill, m_heartTarget);
 }
 
@@ -683,7 +701,8 @@ void Prank_view::shareSweet() {
     m_couple->stopAllActions();
     m_kissing->stopAllActions();
     TapButtonSound();
-    m_couple->runAction(zv::Sequence::create(zv::FadeTo::create(kCoupleFade, 255), SetAnimation::create(m_couple, "prank", false),
+    m_couple->runAction(zv::Sequence::create(zv::FadeTo::create(kCoupleFade, 255),
+                                             SetAnimation::create(m_couple, "prank", false),
                                              AddAnimation::create(m_couple, "Idle_EB", true)));
     m_kissing->runAction(zv::FadeTo::create(kCoupleFade, 0));
     raiseMeter(m_ladooFill, m_ladooTarget);
@@ -745,8 +764,8 @@ void Prank_view::takePhoto() {
     zv::TextureCache::instance().removeAllTextures();
 
     // The photo shows the stage and the guests, not the game's controls (nor the hint hand).
-    zv::Node* const leftOut[] = {m_cameraButton, m_cameraBoy, m_timerButton, m_heartMeter, m_ladooMeter, m_dial,
-                                 m_infoButton, m_ladooButton, m_heartButton, m_ladooFill, hints()};
+    zv::Node* const leftOut[] = {m_cameraButton, m_cameraBoy,   m_timerButton, m_heartMeter, m_ladooMeter, m_dial,
+                                 m_infoButton,   m_ladooButton, m_heartButton, m_ladooFill,  hints()};
     bool wasVisible[std::size(leftOut)];
     for (size_t i = 0; i < std::size(leftOut); ++i) {
         wasVisible[i] = leftOut[i]->isVisible();

@@ -56,8 +56,10 @@ protected:
         const double until = harness().time() + maxSeconds;
         while (!done() && harness().time() < until) {
             if (cameraArmed() && !game->isBusy()) photograph();
-            if (game->isSafe() && game->heartFill()->getPercentage() < 100 && !game->isBusy()) tapNode(game->heartButton());
-            if (game->isSafe() && game->ladooFill()->getPercentage() < 100 && !game->isBusy()) tapNode(game->ladooButton());
+            if (game->isSafe() && game->heartFill()->getPercentage() < 100 && !game->isBusy())
+                tapNode(game->heartButton());
+            if (game->isSafe() && game->ladooFill()->getPercentage() < 100 && !game->isBusy())
+                tapNode(game->ladooButton());
             advance(0.1);
         }
         ASSERT_TRUE(done());

@@ -134,9 +134,10 @@ TEST_F(PrankRulesTest, ThePhotoIsTheStageWithoutControlsOrHintHand) {
     ASSERT_TRUE(game->hints()->tapHand()->isVisible());
 
     // What the photo must look like: the layer drawn unsqueezed with the controls and hints hidden.
-    Node* const leftOut[] = {game->cameraButton(), game->cameraBoy(), game->timerButton(), game->heartButton(),
-                             game->ladooButton(), game->infoButton(), game->hints(),
-                             game->heartFill()->getParent(), game->ladooFill()->getParent()};
+    Node* const leftOut[] = {
+        game->cameraButton(),          game->cameraBoy(),  game->timerButton(), game->heartButton(),
+        game->ladooButton(),           game->infoButton(), game->hints(),       game->heartFill()->getParent(),
+        game->ladooFill()->getParent()};
     for (Node* n : leftOut) n->setVisible(false);
     game->setScaleX(1.0f);
     RenderTexture* expected = RenderTexture::create(1024, 768);
@@ -149,7 +150,8 @@ TEST_F(PrankRulesTest, ThePhotoIsTheStageWithoutControlsOrHintHand) {
     tapNode(game->cameraButton());
     const std::filesystem::path file = writableDir() / Prank_view::kPhotoFile;
     ASSERT_TRUE(std::filesystem::exists(file));
-    EXPECT_EQ(TextureCache::instance().getTextureForKey("Reception_Background.png"), nullptr) << "the cache was emptied";
+    EXPECT_EQ(TextureCache::instance().getTextureForKey("Reception_Background.png"), nullptr)
+        << "the cache was emptied";
     const auto bytes = FileUtils::instance().getData(file.string());
     ASSERT_TRUE(bytes);
     const auto photo = decodePng(*bytes, "photo");
