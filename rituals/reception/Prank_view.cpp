@@ -146,6 +146,10 @@ constexpr float kSignFade = 0.1f;
 
 // ---- controls ----
 constexpr Vec2 kDoneAt{343, 667};
+// With less room than the inset of the 0.8 squeeze (towards 4:3), the top row is too short for
+// Done between the info button and the heart meter: it goes under the info button instead.
+constexpr Vec2 kDoneNarrowAt{183, 552};
+constexpr float kRowInset = 120.0f;
 constexpr Vec2 kTimerAt{912, 672};
 constexpr Vec2 kDialAt{47, 50};
 constexpr int kDialZ = 10;
@@ -223,12 +227,11 @@ constexpr const char* kShowPhotoKey = "show_Photo";
 constexpr const char* kFlashKey = "photo_flash";
 
 // Edge controls move I5_Width outwards on wide screens, but never past what the squeezed layer
-// shows: squeezed by s about the centre, it shows 512 (1/s - 1) more units each side (none at 4:3).
+// shows: squeezed by s about the centre, it shows 512 (1/s - 1) more units each side.
 float edgeInset() {
     if (!isIphone5) return 0.0f;
-    const float room =
-        viewScaleXValue > 0.0f && viewScaleXValue < 1.0f ? 512.0f * (1.0f / viewScaleXValue - 1.0f) : 0.0f;
-    return std::min(static_cast<float>(I5_Width), room);
+    if (viewScaleXValue <= 0.0f) return static_cast<float>(I5_Width);
+    return std::min(static_cast<float>(I5_Width), 512.0f * (1.0f / viewScaleXValue - 1.0f));
 }
 Vec2 fromLeft(Vec2 at) { return {at.x - edgeInset(), at.y}; }
 Vec2 fromRight(Vec2 at) { return {at.x + edgeInset(), at.y}; }
@@ -297,7 +300,7 @@ bool Prank_view::init() {
     m_heartCooldown = addTimer(this);
     m_infoCooldown = addTimer(this);
 
-    addDoneButton(fromLeft(kDoneAt), kControlsZ);
+    addDoneButton(fromLeft(edgeInset() < kRowInset ? kDoneNarrowAt : kDoneAt), kControlsZ);
     for (const StagePicture& picture : kStage) {
         zv::Sprite* sprite = createSprite(this, numbered(picture.pattern, *picture.option), picture.at, picture.z);
         if (picture.stretched && isIphone5) sprite->setScaleX(bgScaleXValue);
