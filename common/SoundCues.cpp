@@ -1,6 +1,9 @@
 #include "common/SoundCues.hpp"
 
+#include "core/Globals.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/audio/Mp3Decoder.hpp"
+#include "engine/files/FileUtils.hpp"
 #include "engine/base/Random.hpp"
 
 namespace {
@@ -33,4 +36,20 @@ void PlaySparkle() { play(sparkleFileFor(zv::Random::next32())); }
 void AppriciationVocal() {
     zv::AudioEngine::instance().stopAllEffects();
     play(appreciationVocalFor(zv::Random::next32()));
+}
+
+std::string localizedVoice(const std::string& file) { return isHindi ? "Hindi_" + file : file; }
+
+unsigned playOnce(const std::string& file) { return zv::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
+
+void stopSound(unsigned& id) {
+    if (id != 0) zv::AudioEngine::instance().stopEffect(id);
+    id = 0;
+}
+
+float soundSeconds(const std::string& file) {
+    const auto bytes = zv::FileUtils::instance().getData(file);
+    if (!bytes) return 0.0f;
+    const auto sound = zv::decodeMp3(*bytes, zv::DecodeMode::LengthOnly);
+    return sound ? static_cast<float>(sound->duration()) : 0.0f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The shared one-shot sound cues (loop off, pitch 1, pan 0, gain 1). None looks at the music or
 // voice switches; the effects volume does that.
+#include <string>
 
 void TapSound();           ///< "common tap.mp3"
 void TapButtonSound();     ///< "Other button.mp3"
@@ -13,6 +14,16 @@ void ToolEntrySound();     ///< "tool entry.mp3"
 void PlaySparkle();
 /// Stops every effect that is sounding, then plays one of the 13 appreciation vocals at random.
 void AppriciationVocal();
+
+/// `file` in the current language: with "Hindi_" in front while `isHindi` is set.
+std::string localizedVoice(const std::string& file);
+/// Plays a sound once (loop off, pitch 1, pan 0, gain 1); returns its id (ids start at 1).
+unsigned playOnce(const std::string& file);
+/// Stops the sound `id` and forgets it; 0 means "nothing started" and is never handed on.
+void stopSound(unsigned& id);
+/// How long a sound file plays, 0 when it cannot be read (a scene that must not cut a voice,
+/// e.g. before a popup pauses every effect, waits this long).
+float soundSeconds(const std::string& file);
 
 /// The sparkle file for a random number (its two low bits pick it).
 const char* sparkleFileFor(unsigned random);

@@ -5,6 +5,7 @@
 
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
+#include "common/SoundCues.hpp"
 #include "common/SkeletonUtils.hpp"
 #include "common/SoundAction.hpp"
 #include "core/Globals.hpp"
@@ -106,24 +107,6 @@ zv::Vec2 S(float x, float y) {
     return {x * w.width / a, y * w.height / b};
 }
 
-std::string voiceFile(const char* english) { return isHindi ? std::string("Hindi_") + english : std::string(english); }
-
-unsigned playOnce(const std::string& file) { return zv::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
-
-// Id 0 is "nothing started yet": never handed to the audio engine.
-void stopSound(uint32_t& id) {
-    if (id != 0) zv::AudioEngine::instance().stopEffect(id);
-    id = 0;
-}
-
-// Seconds of a voice file, 0 when it cannot be read: Done waits for the compliment to end, since
-// the level-complete popup pauses every effect still sounding.
-float soundSeconds(const std::string& file) {
-    const auto bytes = zv::FileUtils::instance().getData(file);
-    if (!bytes) return 0.0f;
-    const auto sound = zv::decodeMp3(*bytes, zv::DecodeMode::LengthOnly);
-    return sound ? static_cast<float>(sound->duration()) : 0.0f;
-}
 
 // A figure's queue has run out when track 1 is empty or nothing follows what plays there.
 bool queueRanOut(zv::SkeletonAnimation* skeleton) {
@@ -241,7 +224,7 @@ bool VidayView::createPair(int i) {
 }
 
 void VidayView::Start_Vocal() {
-    playOnce(voiceFile(kOpeningVoice));
+    playOnce(localizedVoice(kOpeningVoice));
     m_bride->setAnimation(kTrack, "Walk", false);
     m_bride->addAnimation(kTrack, "Idle_EB", true);
     m_bride->runAction(zv::Sequence::create(zv::MoveTo::create(kBrideWalkSeconds, L(kBrideStands.x, kBrideStands.y)),
@@ -292,7 +275,7 @@ void VidayView::showHandAt(zv::Vec2 at) {
 
 void VidayView::playVoice(const char* englishFile) {
     stopSound(m_voiceId);
-    m_voiceId = playOnce(voiceFile(englishFile));
+    m_voiceId = playOnce(localizedVoice(englishFile));
 }
 
 void VidayView::scheduleHint(float seconds) {
@@ -439,7 +422,7 @@ void VidayView::takeLeave(int i) {
 
 void VidayView::completeLevel() {
     m_relative = kLevelComplete;
-    const std::string compliment = voiceFile(kComplimentVoice);
+    const std::string compliment = localizedVoice(kComplimentVoice);
     playOnce(compliment);
     ++TotalViewPlay;
     const zv::Size win = winSize();

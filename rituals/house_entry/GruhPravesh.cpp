@@ -9,6 +9,7 @@
 #include "common/HintAnimation.hpp"
 #include "common/NodeChangeActions.hpp"
 #include "common/NodeFactories.hpp"
+#include "common/SoundCues.hpp"
 #include "common/ParticleSetup.hpp"
 #include "common/ScreenFit.hpp"
 #include "common/SkeletonUtils.hpp"
@@ -100,9 +101,6 @@ constexpr float kFinishDelay = 0.4f;
 
 constexpr int kZoomActionTag = 39;
 
-std::string voiceFile(const char* english) { return isHindi ? std::string("Hindi_") + english : english; }
-
-unsigned playOnce(const std::string& file) { return zv::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
 zv::Action* forever(zv::ActionInterval* action) { return zv::RepeatForever::create(action); }
 
@@ -242,7 +240,7 @@ void GruhPravesh::buildCloseUp() {
 // ---- the narrator and the hints ----
 
 void GruhPravesh::playVoice(const char* englishFile, float busySeconds) {
-    m_narratorBusy = playOnce(voiceFile(englishFile));
+    m_narratorBusy = playOnce(localizedVoice(englishFile));
     scheduleOnce([this](float) { ResetNarrator(); }, busySeconds, "ResetNarrator");
 }
 
@@ -337,7 +335,7 @@ void GruhPravesh::kick() {
 void GruhPravesh::ViewComplete() {
     particles()->ResetParticle(true, {W / 2, H / 2}, 0.1f);
     if (m_narratorBusy != 0) zv::AudioEngine::instance().stopEffect(m_narratorBusy);
-    m_compliment = playOnce(voiceFile(kComplimentVoice));
+    m_compliment = playOnce(localizedVoice(kComplimentVoice));
     // Done grows in once the compliment has ended: the popup it opens pauses every effect.
     scheduleOnce([this](float) { growDoneAfterCompliment(); }, kDoneAfter, "GrowDone");
 }

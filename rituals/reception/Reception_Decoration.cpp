@@ -97,7 +97,6 @@ constexpr float kPrankFade = 1.0f;
 zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
 
 // One voice-over or effect, once, at full gain.
-unsigned playOnce(const std::string& file) { return zv::AudioEngine::instance().playEffect(file, false, 1.0f, 0.0f, 1.0f); }
 
 // Stops a voice this scene started (0: none yet).
 void stopVoice(unsigned id) {

@@ -161,7 +161,7 @@ void RingFinding1::showToolHint(const Sprite* icon, float delay) {
 // ---- voices ----
 
 void RingFinding1::Start_Vocal() {
-    m_voiceId = play(voiceFile(kOpeningVoice));
+    m_voiceId = playOnce(localizedVoice(kOpeningVoice));
     m_openingStarted = true;
 }
 
@@ -200,7 +200,7 @@ void RingFinding1::talk(TalkingIdle& idle) {
     const std::string file = std::string(idle.prefix) + "_" + current->getAnimationName() + ".mp3";
     if (!FileUtils::instance().isFileExist(file)) return;
     figure->runAction(DelayTime::create(current->getAnimation().duration()));  // still talking
-    idle.voiceId = play(file);
+    idle.voiceId = playOnce(file);
 }
 
 // ---- touches ----
@@ -229,7 +229,7 @@ bool RingFinding1::onTouchesBegan(const Touch& touch) {
 }
 
 void RingFinding1::pickUpBowl(Vec2 at) {
-    play(kTap);
+    playOnce(kTap);
     m_bowl->setTexture("RF_POTshedow.png");
     m_bowl->setPosition(at);
     m_bowl->setVisible(true);
@@ -240,7 +240,7 @@ void RingFinding1::pickUpBowl(Vec2 at) {
 }
 
 void RingFinding1::pickUpMilk(Vec2 at) {
-    play(kTap);
+    playOnce(kTap);
     m_jug->setPosition(at);
     m_jug->setVisible(true);
     m_jug->setLocalZOrder(50);
@@ -251,10 +251,10 @@ void RingFinding1::pickUpMilk(Vec2 at) {
 
 void RingFinding1::pickUpPetals(Vec2 at) {
     stopSound(m_voiceId);
-    m_voiceId = play(voiceFile(kPetalsVoice));
+    m_voiceId = playOnce(localizedVoice(kPetalsVoice));
     hints()->HideHint();
     hints()->RoundHint(kMilkMarkerAt, kMarkerDelay);
-    play(kTap);
+    playOnce(kTap);
     m_basket->setPosition(at);
     m_basket->setVisible(true);
     m_basket->setOpacity(kDragged);
@@ -301,7 +301,7 @@ void RingFinding1::pourMilk() {
         CallFunc::create([this] {
             m_milk->runAction(ScaleTo::create(0.5f, 1.0f));
             if (m_splash) m_splash->resetSystem();
-            m_pourId = play(kPour);
+            m_pourId = playOnce(kPour);
         }),
         DelayTime::create(0.95f), CallFunc::create([this] { stopSound(m_pourId); }), RotateTo::create(0.3f, 0.0f),
         MoveTo::create(0.5f, kJugAwayAt), FadeTo::create(0.0f, 0), DelayTime::create(0.6f),

@@ -221,7 +221,7 @@ void RingFinding2::onTouchesEnded(const Touch& touch) {
 
 bool RingFinding2::pickUpRing(Vec2 at) {
     if (m_ring->getOpacity() != kReady || !boxNearPoint(m_ring->getBoundingBox(), at, kRingReach)) return false;
-    play(kPanelTap);
+    playOnce(kPanelTap);
     m_ring->setOpacity(kHeld);
     m_ring->setLocalZOrder(50);
     m_ring->setPosition(at + Vec2{0, kRingAboveFinger});
@@ -237,7 +237,7 @@ void RingFinding2::dragRing(Vec2 at) {
 }
 
 void RingFinding2::ringInBowl() {
-    play(kRingDrop);
+    playOnce(kRingDrop);
     m_roundMarker->setVisible(false);
     m_ring->setPosition(S(553.93f, 541.74f));
     m_ring->setOpacity(kDone);
@@ -263,7 +263,7 @@ void RingFinding2::returnRing() {
 
 bool RingFinding2::pickUpSpoon(Vec2 at) {
     if (m_spoon->getOpacity() != kReady || !m_spoon->getBoundingBox().contains(at)) return false;
-    play(kPanelTap);
+    playOnce(kPanelTap);
     m_spoon->setOpacity(kHeld);
     m_spoon->setLocalZOrder(50);
     m_kankuSpoon->setLocalZOrder(51);
@@ -301,7 +301,7 @@ void RingFinding2::kankuInBowl() {
             m_kankuSpoon->setLocalZOrder(0);
             IdleMixHandIndication();
             stopSound(m_voiceId);
-            m_voiceId = play(voiceFile(kStirVoice));
+            m_voiceId = playOnce(localizedVoice(kStirVoice));
         })));
 }
 
@@ -324,7 +324,7 @@ void RingFinding2::IdleMixHandIndication() { m_stirHand->setVisible(true); }
 bool RingFinding2::startStirring(Vec2 at) {
     if (!m_stirringAllowed || m_milkSurface->getOpacity() != kReady || !m_milkSurface->getBoundingBox().contains(at))
         return false;
-    play(kPanelTap);
+    playOnce(kPanelTap);
     m_milkSurface->setOpacity(kHeld);
     unschedule("IdleMixHandIndication");  // the hand is not needed while the child stirs
     return true;
@@ -337,7 +337,7 @@ void RingFinding2::stir() {
     for (int at : kStirSoundAt) {
         if (move == at) {
             stopSound(m_voiceId);
-            m_voiceId = play(kStirSound);
+            m_voiceId = playOnce(kStirSound);
         }
     }
     if (move >= kStirMoves) {

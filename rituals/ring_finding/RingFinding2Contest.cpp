@@ -114,7 +114,7 @@ bool RingFinding2::chooseSide(Vec2 at) {
     m_side = side;
     m_popupOpen = false;
     m_phase = Phase::Searching;
-    play(kTap);
+    playOnce(kTap);
     for (Sprite*& node : m_choice) {
         node->removeFromParent();
         node = nullptr;
@@ -153,7 +153,7 @@ void RingFinding2::cpuAction() {
                                                    cpuAction();
                                                    if (m_phase != Phase::Searching) return;  // that move decided it
                                                    stopSound(m_voiceId);
-                                                   m_voiceId = play(kComputerMoveSound);
+                                                   m_voiceId = playOnce(kComputerMoveSound);
                                                })));
 }
 
@@ -172,7 +172,7 @@ void RingFinding2::computerFindsRing() {
 // ---- the player's search ----
 
 void RingFinding2::pickUpHand(Vec2 at) {
-    play(kTap);
+    playOnce(kTap);
     Sprite* hand = playerHand();
     // The visible part of a hand is its top; a touch close beside it counts too.
     if (hand && hand->getOpacity() == kFree && boxNearPoint(hand->getBoundingBox(), at, kHandReach))
@@ -246,11 +246,11 @@ void RingFinding2::OpenResult() {
     Sprite* next = createSprite(this, "Next.png", {658, 320}, kResultZ);
     next->setVisible(false);
     next->setOpacity(0);
-    const std::string message = voiceFile("RFS_opps.png");
+    const std::string message = localizedVoice("RFS_opps.png");
     Sprite* picture = nullptr;
     Sprite* words = nullptr;
     if (m_computerWon) {
-        play(kFail);
+        playOnce(kFail);
         words = createSprite(this, message, {win.width / 2, 452}, kResultZ);
     } else {
         picture = createSprite(this, m_side == kBride ? kBridePicture : kGroomPicture, {win.width / 2, 570}, kResultZ);
@@ -264,7 +264,7 @@ void RingFinding2::resultTouch(Vec2 at) {
     Sprite* replay = replayButton();
     if (level->getOpacity() == kButtonReady && level->getBoundingBox().contains(at)) {
         TapEffect(level);
-        play(kTap);
+        playOnce(kTap);
         level->setOpacity(kButtonUsed);
         background()->runAction(DelayTime::create(kLeaveLock));
         frame_open = false;  // the book, the replay and the next level get a live overlay
@@ -273,7 +273,7 @@ void RingFinding2::resultTouch(Vec2 at) {
         leaveResult();
     } else if (replay->getOpacity() == kButtonReady && replay->getBoundingBox().contains(at)) {
         TapEffect(replay);
-        play(kTap);
+        playOnce(kTap);
         Touch_Disable();
         replay->setOpacity(kButtonUsed);
         frame_open = false;
