@@ -5,6 +5,7 @@
 
 #include "common/Effects.hpp"
 #include "common/NodeFactories.hpp"
+#include "common/ScreenFit.hpp"
 #include "common/SoundCues.hpp"
 #include "common/SkeletonUtils.hpp"
 #include "common/SoundAction.hpp"
@@ -97,15 +98,8 @@ constexpr const char* kRemoveKey = "removeAnimation";
 
 bool isRelative(int i) { return i >= VidayView::kFirstRelative && i <= VidayView::kLastRelative; }
 
-zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
-
-// S(x, y): design coordinates scaled to the window (the identity in 1024 × 768).
-zv::Vec2 S(float x, float y) {
-    const zv::Size w = winSize();
-    const float a = w.width < w.height ? 768.0f : 1024.0f;
-    const float b = w.width > w.height ? 768.0f : 1024.0f;
-    return {x * w.width / a, y * w.height / b};
-}
+using screen::S;
+using screen::winSize;
 
 
 // A figure's queue has run out when track 1 is empty or nothing follows what plays there.

@@ -8,6 +8,7 @@
 #include "common/HintAnimation.hpp"
 #include "common/NodeFactories.hpp"
 #include "common/ParticleSetup.hpp"
+#include "common/ScreenFit.hpp"
 #include "common/SoundCues.hpp"
 #include "common/Toolkit.hpp"
 #include "core/Globals.hpp"
@@ -94,7 +95,7 @@ constexpr zv::Vec2 kShowerAt{512, 384};
 constexpr float kLeaveDelay = 0.3f;
 constexpr float kPrankFade = 1.0f;
 
-zv::Size winSize() { return zv::Director::getInstance()->getWinSize(); }
+using screen::winSize;
 
 // One voice-over or effect, once, at full gain.
 
