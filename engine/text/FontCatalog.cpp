@@ -21,26 +21,19 @@ struct FontRow {
 
 constexpr const char* kTt = "/usr/share/fonts/truetype/";
 
-// The package's font table as shipped; fonts.tsv in the package can extend it.
+// The package's font table as shipped: one rounded bold Latin face behind every name the game
+// asks for, and one bold Devanagari face for the Hindi runs of all of them. fonts.tsv in the
+// package can extend it.
 std::vector<FontRow> builtInRows() {
-    const std::string t = kTt;
-    return {
-        {"arial.ttf", "arial.ttf", "font", t + "liberation2/LiberationSans-Regular.ttf", "NotoSansDevanagari-Regular.ttf"},
-        {"arialbd.ttf", "arialbd.ttf", "font", t + "liberation2/LiberationSans-Bold.ttf", "NotoSansDevanagari-Bold.ttf"},
-        {"arialbd_0.ttf", "arialbd_0.ttf", "font", t + "liberation2/LiberationSans-Bold.ttf", "NotoSansDevanagari-Bold.ttf"},
-        {"nyala.ttf", "nyala.ttf", "font", t + "noto/NotoSans-Regular.ttf", "NotoSansDevanagari-Regular.ttf"},
-        {"constanb.ttf", "constanb.ttf", "font", t + "crosextra/Caladea-Bold.ttf", "NotoSansDevanagari-Bold.ttf"},
-        {"LatinotypeMediumDEMO.otf", "LatinotypeMediumDEMO.otf", "font", "/usr/share/fonts/opentype/lobster/lobster.otf",
-         "NotoSansDevanagari-Bold.ttf"},
-        {"Arial Rounded MT Bold", "ArialRoundedMTBold.ttf", "system-font", t + "comfortaa/Comfortaa-Bold.ttf",
-         "NotoSansDevanagari-Bold.ttf"},
-        {"Arial", "arial.ttf", "system-font", t + "liberation2/LiberationSans-Regular.ttf", "NotoSansDevanagari-Regular.ttf"},
-        {"Arial Bold", "arialbd.ttf", "system-font", t + "liberation2/LiberationSans-Bold.ttf", "NotoSansDevanagari-Bold.ttf"},
-        {"Helvetica", "arial.ttf", "system-font", t + "liberation2/LiberationSans-Regular.ttf", "NotoSansDevanagari-Regular.ttf"},
-        {"NotoSansDevanagari-Regular.ttf", "NotoSansDevanagari-Regular.ttf", "fallback",
-         t + "noto/NotoSansDevanagari-Regular.ttf", ""},
-        {"NotoSansDevanagari-Bold.ttf", "NotoSansDevanagari-Bold.ttf", "fallback", t + "noto/NotoSansDevanagari-Bold.ttf", ""},
-    };
+    const std::string latin = std::string(kTt) + "comfortaa/Comfortaa-Bold.ttf";
+    const std::string deva = "NotoSansDevanagari-Bold.ttf";
+    std::vector<FontRow> table;
+    for (const char* file : {"arial.ttf", "arialbd.ttf", "arialbd_0.ttf", "nyala.ttf", "constanb.ttf", "LatinotypeMediumDEMO.otf"})
+        table.push_back({file, file, "font", latin, deva});
+    table.push_back({"Arial Rounded MT Bold", "ArialRoundedMTBold.ttf", "system-font", latin, deva});
+    for (const char* name : {"Arial", "Arial Bold", "Helvetica"}) table.push_back({name, "arial.ttf", "system-font", latin, deva});
+    table.push_back({deva, deva, "fallback", std::string(kTt) + "noto/" + deva, ""});
+    return table;
 }
 
 std::string lower(std::string_view s) {
@@ -148,13 +141,13 @@ std::string FontCatalog::devanagariPathFor(const std::string& fontPath, bool bol
         }
         break;
     }
+    // Fonts outside the table: the bold cut for a bold face, else Noto's regular cut.
     const std::string t = kTt;
-    const std::string regular = findFontFile("NotoSansDevanagari-Regular.ttf");
     if (bold) {
         if (std::string path = findFontFile("NotoSansDevanagari-Bold.ttf"); !path.empty()) return path;
     }
-    if (!regular.empty()) return regular;
-    return firstExisting({t + "lohit-devanagari/Lohit-Devanagari.ttf", t + "freefont/FreeSans.ttf"});
+    return firstExisting({t + "noto/NotoSansDevanagari-Regular.ttf", t + "noto/NotoSansDevanagari-Bold.ttf",
+                          t + "lohit-devanagari/Lohit-Devanagari.ttf", t + "freefont/FreeSans.ttf"});
 }
 
 }  // namespace zv

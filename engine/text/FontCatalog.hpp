@@ -19,8 +19,9 @@ public:
     [[nodiscard]] static std::string systemFontPath(std::string_view fontName);
     /// The sans used when a font is missing: the package's "arial.ttf", else a Debian sans.
     [[nodiscard]] static std::string defaultSansPath();
-    /// The face that supplies Devanagari to the font at `fontPath`: its partner in the table,
-    /// else the bold or regular Noto Sans Devanagari (package copy first), else Lohit.
+    /// The face that supplies Devanagari to the font at `fontPath`: its partner in the table
+    /// (the bold Noto Sans Devanagari for every game font); for other fonts the bold cut when
+    /// `bold` (package copy first), else the regular one, else Lohit.
     [[nodiscard]] static std::string devanagariPathFor(const std::string& fontPath, bool bold);
 };
 

@@ -14,7 +14,9 @@
 #include "engine/render/Image.hpp"
 #include "engine/skeleton/SkeletonAnimation.hpp"
 #include "engine/text/FontCache.hpp"
+#include "engine/text/FontCatalog.hpp"
 #include "engine/text/FontFace.hpp"
+#include "engine/text/Label.hpp"
 #include "engine/text/TextShaper.hpp"
 #include "engine/text/Utf8.hpp"
 #include "engine/testing/Harness.hpp"
@@ -168,5 +170,29 @@ TEST_F(PackageCheck, EveryFontLoadsAndShapesHindi) {
         const std::vector<zv::ShapedGlyph> glyphs = zv::shapeLine(vidaai, {face, devanagari}, 32.0f);
         ASSERT_FALSE(glyphs.empty());
         for (const zv::ShapedGlyph& g : glyphs) EXPECT_NE(g.glyphId, 0u) << "a missing glyph";
+    }
+}
+
+// One type family: whatever name a scene asks for, Latin comes from the one rounded bold face
+// and Hindi from the one bold Devanagari face.
+TEST_F(PackageCheck, EveryFontNameResolvesToTheTwoFaces) {
+    zv::Harness harness;
+    const std::vector<uint8_t> latin = bytesOf(kPackage / "Ombrel" / "ArialRoundedMTBold.ttf");
+    const std::vector<uint8_t> devanagari = bytesOf(kPackage / "Ombrel" / "NotoSansDevanagari-Bold.ttf");
+    ASSERT_FALSE(latin.empty());
+    ASSERT_FALSE(devanagari.empty());
+    std::vector<std::pair<std::string, bool>> names;  // name, asked for as a system font
+    for (const ManifestRow& row : manifest({"font", "system-font"})) names.push_back({row.file, row.kind == "system-font"});
+    for (const char* system : {"Arial", "Arial Bold", "Helvetica"}) names.push_back({system, true});
+    for (const auto& [name, system] : names) {
+        SCOPED_TRACE(name);
+        zv::Ref<zv::Label> label(system ? zv::Label::createWithSystemFont("Zorvelle विदाई", name, 30.0f)
+                                        : zv::Label::createWithTTF("Zorvelle विदाई", name, 30.0f));
+        ASSERT_TRUE(label);
+        EXPECT_TRUE(bytesOf(label->getFontPath()) == latin) << "Latin face " << label->getFontPath();
+        zv::FontFace* face = zv::FontCache::instance().face(label->getFontPath());
+        ASSERT_NE(face, nullptr);
+        const std::string deva = zv::FontCatalog::devanagariPathFor(label->getFontPath(), face->isBold());
+        EXPECT_TRUE(bytesOf(deva) == devanagari) << "Devanagari face " << deva;
     }
 }
