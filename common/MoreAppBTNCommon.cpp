@@ -3,6 +3,7 @@
 #include "core/Globals.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
+#include "common/LinkGate.hpp"
 #include "common/SceneListeners.hpp"
 #include "engine//base/Log.hpp"
 #include "engine/events/EventDispatcher.hpp"
@@ -41,7 +42,7 @@ void MoreAppBTNCommon::update(float) {
 bool MoreAppBTNCommon::onTouchesBegan(const zv::Touch& touch) {
     m_lastTouch = convertToNodeSpace(touch.getLocation());
     if (m_button->isVisible() && m_button->getBoundingBox().contains(m_lastTouch))
-        demoClass::MoreAppBTNOnClickListener(isMainScreen);
+        throughLinkGate([] { demoClass::MoreAppBTNOnClickListener(isMainScreen); });
     return true;
 }
 

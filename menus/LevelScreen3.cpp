@@ -34,6 +34,7 @@
 #include "menus/LevelBookSpace.hpp"
 #include "core/Navigation.hpp"
 #include "common/MoreAppBTNCommon.hpp"
+#include "popups/GrownUpGate.hpp"
 #include "popups/RateUsPopup.hpp"
 #include "popups/UpdateAppPopup.hpp"
 
@@ -436,8 +437,11 @@ bool LevelScreen3::tapLink(zv::Vec2 world) {
         zv::Sprite* object = face.objects.front();
         if (!object->isVisible()) continue;
         if (!object->getBoundingBox().contains(book_space::touchInNodeSpace(object->getParent(), world))) continue;
-        playParticle(convertToNodeSpace(world));
-        openLink(link);
+        const zv::Vec2 at = convertToNodeSpace(world);
+        GrownUpGate::ask([this, at, link] {
+            playParticle(at);
+            openLink(link);
+        });
         return true;
     }
     return false;
@@ -476,9 +480,12 @@ void LevelScreen3::MoreGameHolderPressed(zv::RefCounted* sender, zv::ui::TouchEv
     if (type != zv::ui::TouchEventType::ENDED) return;
     auto* button = dynamic_cast<zv::ui::Button*>(sender);
     if (!button) return;
-    TapButtonSound();
     const int tag = button->getActionTag();
-    if (tag >= 0 && tag < static_cast<int>(std::size(settings::kMoreGameUrls))) zv::openUrl(settings::kMoreGameUrls[tag]);
+    if (tag < 0 || tag >= static_cast<int>(std::size(settings::kMoreGameUrls))) return;
+    GrownUpGate::ask([tag] {
+        TapButtonSound();
+        zv::openUrl(settings::kMoreGameUrls[tag]);
+    });
 }
 
 void LevelScreen3::setListenersEnabled(bool enabled) {

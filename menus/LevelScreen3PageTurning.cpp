@@ -6,6 +6,7 @@
 #include "core/BuildSettings.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "common/DeveloperPageButton.hpp"
+#include "popups/GrownUpGate.hpp"
 #include "common/Effects.hpp"
 #include "common/SoundCues.hpp"
 #include "engine/actions/Actions.hpp"
@@ -162,7 +163,9 @@ void LevelScreen3::reset_PrevOn() { m_backward = true; }
 bool LevelScreen3::onTouchesBegan(const zv::Touch& touch) {
     const zv::Vec2 at = convertToNodeSpace(touch.getLocation());
     if (m_developer->getBoundingBox().contains(at)) {
-        tapDeveloperPageButton(this, m_developer, [this](bool on) { on ? EnableTouch() : DisableTouch(); });
+        GrownUpGate::ask([this] {
+            tapDeveloperPageButton(this, m_developer, [this](bool on) { on ? EnableTouch() : DisableTouch(); });
+        });
         return true;
     }
     if (m_home->getBoundingBox().contains(at)) {

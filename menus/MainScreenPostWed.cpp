@@ -31,6 +31,7 @@
 #include "core/Navigation.hpp"
 #include "common/MoreAppBTNCommon.hpp"
 #include "menus/moreGame.hpp"
+#include "popups/GrownUpGate.hpp"
 
 namespace {
 constexpr zv::Vec2 kParked{100000, 100000};
@@ -388,10 +389,17 @@ void MainScreenPostWed::CloseChoosScreen() {
 
 bool MainScreenPostWed::onTouchesBegan(const zv::Touch& touch) {
     const zv::Vec2 at = convertToNodeSpace(touch.getLocation());
+    // Ways out of the game wait behind the grown-ups' gate; the rest of this touch is theirs.
     if (hits(m_developer, at)) {
-        tapDeveloperPageButton(this, m_developer, [this](bool on) { on ? EnableTouch() : DisableTouch(); });
+        GrownUpGate::ask([this] {
+            tapDeveloperPageButton(this, m_developer, [this](bool on) { on ? EnableTouch() : DisableTouch(); });
+        });
+        return true;
     }
-    if (hits(m_privacy, at)) zv::openUrl(settings::kPrivacyPolicyUrl);
+    if (hits(m_privacy, at)) {
+        GrownUpGate::ask([] { zv::openUrl(settings::kPrivacyPolicyUrl); });
+        return true;
+    }
 
     if (m_popupOpen) {
         tapLanguageChoice(at);

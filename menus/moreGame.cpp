@@ -11,6 +11,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/ScrollView.hpp"
+#include "popups/GrownUpGate.hpp"
 
 namespace {
 constexpr const char* kIcons[] = {"MoreGamesIconButton1.png", "MoreGamesIconButton2.png", "MoreGamesIconButton4.png",
@@ -77,9 +78,13 @@ void moreGame::MoreGameHolderPressed(zv::RefCounted* sender, zv::ui::TouchEventT
     if (type != zv::ui::TouchEventType::ENDED) return;
     auto* button = dynamic_cast<zv::ui::Button*>(sender);
     if (!button) return;
-    TapButtonSound();
     const int tag = button->getActionTag();
-    if (tag >= 0 && tag < static_cast<int>(m_storeUrls.size())) zv::openUrl(m_storeUrls[static_cast<size_t>(tag)]);
+    if (tag < 0 || tag >= static_cast<int>(m_storeUrls.size())) return;
+    const std::string url = m_storeUrls[static_cast<size_t>(tag)];
+    GrownUpGate::ask([url] {
+        TapButtonSound();
+        zv::openUrl(url);
+    });
 }
 
 bool moreGame::onTouchesBegan(const zv::Touch& touch) {

@@ -16,6 +16,7 @@
 #include "engine/text/Label.hpp"
 #include "core/Navigation.hpp"
 #include "common/MoreAppBTNCommon.hpp"
+#include "popups/GrownUpGate.hpp"
 
 using namespace zv;
 
@@ -112,7 +113,7 @@ bool ExitPopup::onTouchesBegan(const Touch& touch) {
     recordTouch(touch);
     if (idleHit(m_yes, touch)) Yes();
     else if (idleHit(m_no, touch)) No();
-    else if (idleHit(m_moreGames, touch)) MoreGames();
+    else if (idleHit(m_moreGames, touch)) GrownUpGate::ask([this] { MoreGames(); });
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/storage/UserDefault.hpp"
 #include "engine/text/Label.hpp"
 #include "popups/BookPrompt.hpp"
+#include "popups/GrownUpGate.hpp"
 #include "popups/PopupLabels.hpp"
 
 namespace {
@@ -92,7 +93,7 @@ bool RateUsPopup::onTouchesBegan(const zv::Touch& touch) {
     // The buttons live on the content layer, which moves and squashes during the entrance.
     const zv::Vec2 at = m_content->convertToNodeSpace(touch.getLocation());
     if (m_later->getBoundingBox().contains(at)) choose(1, m_later);
-    else if (m_rate->getBoundingBox().contains(at)) choose(2, m_rate);
+    else if (m_rate->getBoundingBox().contains(at)) GrownUpGate::ask([this] { choose(2, m_rate); });
     return true;
 }
 

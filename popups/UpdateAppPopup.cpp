@@ -13,6 +13,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/text/Label.hpp"
 #include "popups/BookPrompt.hpp"
+#include "popups/GrownUpGate.hpp"
 #include "popups/PopupLabels.hpp"
 
 namespace {
@@ -88,7 +89,7 @@ void UpdateAppPopup::PauseMethod() {
 bool UpdateAppPopup::onTouchesBegan(const zv::Touch& touch) {
     const zv::Vec2 at = m_panel->convertToNodeSpace(touch.getLocation());
     m_lastTouch = convertToNodeSpace(touch.getLocation());
-    if (m_yes->getBoundingBox().contains(at)) choose(m_yes, true);
+    if (m_yes->getBoundingBox().contains(at)) GrownUpGate::ask([this] { choose(m_yes, true); });
     else if (m_no->getBoundingBox().contains(at)) choose(m_no, false);
     return true;
 }

@@ -1,5 +1,7 @@
 // The level book's content: locks, the hint, starting a level and the prompts it may show.
 #include "common/HintAnimation.hpp"
+#include "core/BuildSettings.hpp"
+#include "engine/ui/Button.hpp"
 #include "popups/RateUsPopup.hpp"
 #include "popups/UpdateAppPopup.hpp"
 #include "tests/menus/MenusTestSupport.hpp"
@@ -84,8 +86,10 @@ TEST_F(LevelBook, TheLinkPagesOpenTheirGamesStorePages) {
     ASSERT_TRUE(rightLink && leftLink);
     trace().clear();
     harness().tap(onScreen(leftLink));
+    ASSERT_TRUE(passGrownUpGate(harness()));
     advance(0.6);
     harness().tap(onScreen(rightLink));
+    ASSERT_TRUE(passGrownUpGate(harness()));
     advance(0.6);
     const auto urls = trace().ofKind("url");
     ASSERT_EQ(urls.size(), 2u);
@@ -129,4 +133,28 @@ TEST_F(LevelBook, HomeLeadsBackToTheMainScreenAndTheBackKeyDoesNothing) {
     ASSERT_NE(trace().last("scene"), nullptr);
     EXPECT_EQ(lastSceneName(), "MainScreenPostWed");
     EXPECT_EQ(trace().last("scene")->str("transition"), "roundfade");
+}
+
+TEST_F(LevelBook, TheDeveloperPageAndTheGamesStripWaitForAGrownUpAndATapAwayLeavesTheBookAsItWas) {
+    LevelScreen3* book = openBook();
+    zv::Sprite* developer = findSprite("MoreAppBtn.png");
+    auto* icon = findOf<zv::ui::Button>();
+    ASSERT_TRUE(developer && icon);
+    for (const zv::Node* link : {static_cast<const zv::Node*>(developer), static_cast<const zv::Node*>(icon)}) {
+        trace().clear();
+        tapNode(link);
+        advance(1.0);
+        EXPECT_EQ(urlsOpened(), 0u);
+        ASSERT_NE(GrownUpGate::current(), nullptr);
+        harness().tap({30, 30});  // a child taps away: the gate closes, nothing opens
+        advance(1.0);
+        EXPECT_EQ(GrownUpGate::current(), nullptr);
+        EXPECT_EQ(urlsOpened(), 0u);
+        EXPECT_EQ(book->spreadIndex(), 2);
+        tapNode(link);
+        ASSERT_TRUE(passGrownUpGate(harness()));
+        advance(0.5);  // the developer page opens 0.4 s after its pop, as before the gate
+        EXPECT_EQ(urlsOpened(), 1u);
+    }
+    EXPECT_EQ(trace().last("url")->str("url"), settings::kMoreGameUrls[0]);
 }

@@ -30,6 +30,8 @@ TEST_F(MainScreen, TheFirstStartAsksForALanguageAndBlocksEverythingButThePrivacy
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_EQ(screen->titleRoot()->getScale(), 1.0f);
     harness().tap(screenPoint(screen->privacyLabel()) + zv::Vec2{-100, 20});
+    EXPECT_EQ(urlsOpened(), 0u);  // not before a grown-up has passed the gate
+    ASSERT_TRUE(passGrownUpGate(harness()));
     ASSERT_EQ(urlsOpened(), 1u);
     EXPECT_EQ(trace().last("url")->str("url"), settings::kPrivacyPolicyUrl);
 
@@ -180,6 +182,7 @@ TEST_F(MainScreen, TheMoreGamesColumnStaysTappableOverTheLanguagePopup) {
     ASSERT_NE(column, nullptr);
     EXPECT_GT(column->buttons()[0]->getGlobalZOrder(), findSprite("Complete_PopupBg.png")->getGlobalZOrder());
     tapNode(column->buttons()[0].get());
+    ASSERT_TRUE(passGrownUpGate(harness()));
     ASSERT_EQ(urlsOpened(), 1u);
     EXPECT_EQ(trace().last("url")->str("url"), settings::kMoreGameUrls[0]);
     EXPECT_TRUE(screen->isPopupOpen());

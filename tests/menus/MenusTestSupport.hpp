@@ -8,6 +8,7 @@
 #include "engine/storage/UserDefault.hpp"
 #include "menus/LevelScreen3.hpp"
 #include "tests/support/GameFixture.hpp"
+#include "tests/support/GrownUpGateSteps.hpp"
 
 /// A host that reports a newer version of the app on every check.
 class NewVersionHost : public HostChannel {

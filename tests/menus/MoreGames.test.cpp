@@ -26,6 +26,8 @@ TEST_F(MoreGames, AnIconOpensItsGamesStorePage) {
     moreGame* column = runLayer<moreGame>();
     advance(2.5);
     tapNode(column->buttons()[0].get());
+    EXPECT_EQ(urlsOpened(), 0u);
+    ASSERT_TRUE(passGrownUpGate(harness()));
     ASSERT_EQ(urlsOpened(), 1u);
     EXPECT_EQ(trace().last("url")->str("url"), settings::kMoreGameUrls[0]);
 }
@@ -43,7 +45,9 @@ TEST_F(MoreGames, TheMoreAppsButtonShowsOnTheFirstFrameWithBothFlagAndPicture) {
     EXPECT_TRUE(layer->button()->isVisible());
     trace().clear();
     tapNode(layer->button());
-    EXPECT_FALSE(hostMethods().empty());
+    EXPECT_TRUE(hostMethods().empty());  // the grown-ups' gate first
+    ASSERT_TRUE(passGrownUpGate(harness()));
+    EXPECT_EQ(hostMethods(), std::vector<std::string>{"MoreAppBTNOnClickListenerF"});
 }
 
 TEST_F(MoreGames, AHiddenMoreAppsButtonIgnoresTaps) {

@@ -26,6 +26,8 @@ TEST_F(RatingPopups, RateUsButtonsAnswerOnlyOnceGrownAndFiveStarCountsAsRated) {
     advance(1.6);
     trace().clear();
     tapAt(popup->rateButton());
+    EXPECT_EQ(popup->choice(), 0);  // behind the grown-ups' gate
+    ASSERT_TRUE(passGrownUpGate(harness()));
     EXPECT_EQ(popup->choice(), 2);
     tapAt(popup->laterButton());  // within the 3-s guard
     EXPECT_EQ(popup->choice(), 2);
@@ -61,6 +63,7 @@ TEST_F(RatingPopups, UpdateButtonsGrowFromAThirdOfASecondAndYesOpensTheStore) {
     harness().tap({50, 50});
     EXPECT_NE(findOf<UpdateAppPopup>(), nullptr);
     harness().tap(zv::Harness::centreOf(popup->yesButton()));
+    ASSERT_TRUE(passGrownUpGate(harness()));
     advance(0.45);
     EXPECT_EQ(urlsOpened(), 1u);
     EXPECT_EQ(findOf<UpdateAppPopup>(), nullptr);
