@@ -13,6 +13,9 @@
 #include "engine/storage/UserDefault.hpp"
 
 namespace {
+constexpr float kLeastSqueeze = 0.25f;  // a screen 5.3 times as wide as tall
+constexpr float kMostSqueeze = 2.0f;    // taller than wide (2:3)
+
 void report(const char* method, std::vector<std::string> args = {}) {
     zv::Trace::instance().emit("callback", {{"method", method}, {"args", std::move(args)}});
 }
@@ -38,9 +41,12 @@ float parseHostNumber(const std::string& value) { return std::strtof(value.c_str
 void ScreenResolution(const std::string& scale, const std::string& second) {
     report("ScreenResolution", {scale, second});
     const float squeeze = parseHostNumber(scale);
-    // "nan" or "inf" would wreck every layout built afterwards; such a text leaves the squeeze as it is.
-    if (std::isfinite(squeeze)) viewScaleXValue = squeeze;
-    else zv::log("ScreenResolution: '%s' is not a scale, kept %f", scale.c_str(), static_cast<double>(viewScaleXValue));
+    // 0 or a tiny value squeezes every later scene to nothing (a black screen), a negative one
+    // mirrors it and a huge one blows it up; "nan" and "inf" wreck every layout. Screens from a
+    // square to far wider than 21:9 give 1.33 down to about 0.4: outside a generous range the
+    // squeeze stays as it is.
+    if (std::isfinite(squeeze) && squeeze >= kLeastSqueeze && squeeze <= kMostSqueeze) viewScaleXValue = squeeze;
+    else zv::log("ScreenResolution: '%s' is not a usable scale, kept %f", scale.c_str(), static_cast<double>(viewScaleXValue));
     // The edge inset and the background stretch follow the shape: edge controls keep their
     // distance to the visible edges, and backgrounds cover the window however narrow the squeeze.
     bgScaleXValue = backgroundStretchFor(viewScaleXValue);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,16 @@ Runner::~Runner() {
 
 bool Runner::loadScript() {
     if (m_options.scriptFile.empty()) return true;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_options.scriptFile, ec)) {
+        std::fprintf(stderr, "zorvelle: script %s is not a readable file\n", m_options.scriptFile.c_str());
+        return false;
+    }
+    if (std::filesystem::file_size(m_options.scriptFile, ec) > kMaxScriptBytes) {
+        std::fprintf(stderr, "zorvelle: script %s is larger than %zu MB\n", m_options.scriptFile.c_str(),
+                     kMaxScriptBytes >> 20);
+        return false;
+    }
     bool ok = false;
     const std::string text = readFile(m_options.scriptFile, ok);
     if (!ok) {
@@ -136,7 +147,7 @@ bool Runner::setUpEngine() {
     zv::Random::seed(m_options.seed.value_or(0x2026'1223ull));
 
     auto& files = zv::FileUtils::instance();
-    files.setAssetRoot(m_options.assetsDir.empty() ? std::string(ZV_PACKAGE_DIR) : m_options.assetsDir);
+    files.setAssetRoot(m_options.assetsDir);
     if (!m_options.dataDir.empty()) files.setWritablePath(m_options.dataDir);
     zv::UserDefault::instance().setDirectory("");  // the store lives in the writable directory
     zv::UserDefault::instance().reload();
@@ -328,7 +339,27 @@ int Runner::runHeadless() {
     return m_exitCode;
 }
 
+bool Runner::findAssets() {
+    // Every later lookup goes through this folder: a missing or empty one would play a black,
+    // silent game without a word, so it is an error up front. Made absolute, so that paths found
+    // in it stay valid whatever resolves them again.
+    const std::string dir = m_options.assetsDir.empty() ? std::string(ZV_PACKAGE_DIR) : m_options.assetsDir;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "zorvelle: no asset folder at %s (build the assets target, or pass --assets DIR)\n",
+                     dir.c_str());
+        return false;
+    }
+    if (std::filesystem::directory_iterator(dir, ec) == std::filesystem::directory_iterator()) {
+        std::fprintf(stderr, "zorvelle: the asset folder %s is empty\n", dir.c_str());
+        return false;
+    }
+    m_options.assetsDir = std::filesystem::absolute(dir, ec).lexically_normal().string();
+    return true;
+}
+
 int Runner::run() {
+    if (!findAssets()) return 2;
     if (!knowsScene()) return 2;
     if (!loadScript()) return 2;
     if (!setUpEngine()) return 2;

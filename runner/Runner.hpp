@@ -27,6 +27,7 @@ private:
         zv::Vec2 at;
     };
 
+    bool findAssets();
     bool loadScript();
     bool setUpEngine();
     void launchGame();

@@ -1,5 +1,8 @@
 #include "runner/RunnerOptions.hpp"
 
+#include "runner/Script.hpp"
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,17 +15,15 @@ const char* runnerUsage() {
 }
 
 namespace {
-bool toDouble(const std::string& s, double& out) {
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0' && std::isfinite(out);
-}
+bool toDouble(const std::string& s, double& out) { return parseDecimal(s, out); }
 
 bool toUnsigned(const std::string& s, uint64_t& out) {
-    if (s.empty() || s[0] == '-') return false;
-    char* end = nullptr;
-    out = std::strtoull(s.c_str(), &end, 10);
-    return end && *end == '\0';
+    if (s.empty() || s.size() > 20) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno != ERANGE;
 }
 }  // namespace
 
@@ -72,7 +73,10 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
         } else if (a == "--until") {
             double t = 0;
             if (!value(v)) break;
-            if (!toDouble(v, t) || t < 0) { r.error = "--until takes seconds, got '" + v + "'"; break; }
+            if (!toDouble(v, t) || t < 0 || t > kMaxScriptSeconds) {
+                r.error = "--until takes seconds up to " + std::to_string(static_cast<long>(kMaxScriptSeconds)) + ", got '" + v + "'";
+                break;
+            }
             o.untilSeconds = t;
         } else if (a == "--seed") {
             uint64_t s = 0;
@@ -94,7 +98,7 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             if (!value(v)) break;
             double s = 0;
             if (v == "never") o.hostVideoRewardSeconds.reset();
-            else if (toDouble(v, s) && s >= 0) o.hostVideoRewardSeconds = static_cast<float>(s);
+            else if (toDouble(v, s) && s >= 0 && s <= kMaxScriptSeconds) o.hostVideoRewardSeconds = static_cast<float>(s);
             else { r.error = "--host-video-reward takes SECONDS or never, got '" + v + "'"; break; }
         } else if (a == "--level") {
             uint64_t id = 0;

@@ -1,5 +1,6 @@
 #include "runner/Script.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -7,12 +8,8 @@
 
 namespace {
 
-bool parseNumber(const std::string& token, double& out) {
-    if (token.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(token.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(out);
-}
+// Times are compared with this slack: 0.1 + 0.2 is a little more than 0.3 in binary.
+constexpr double kTimeTolerance = 1e-6;
 
 struct VerbInfo {
     ScriptVerb verb;
@@ -52,6 +49,29 @@ bool isBooleanMethod(const std::string& method) {
 
 }  // namespace
 
+bool parseDecimal(const std::string& token, double& out) {
+    size_t i = 0;
+    const size_t n = token.size();
+    if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(token[i]))) ++i, ++digits;
+    if (i < n && token[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(token[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < n && (token[i] == '+' || token[i] == '-')) ++i;
+        size_t exponent = 0;
+        while (i < n && std::isdigit(static_cast<unsigned char>(token[i]))) ++i, ++exponent;
+        if (exponent == 0) return false;
+    }
+    if (i != n) return false;
+    out = std::strtod(token.c_str(), nullptr);
+    return std::isfinite(out);
+}
+
 bool isScriptableHostMethod(const std::string& method, size_t argumentCount, std::string* reason) {
     const auto it = hostMethods().find(method);
     if (it == hostMethods().end()) {
@@ -78,8 +98,10 @@ ScriptParseResult parseScript(const std::string& text) {
         result.error = ScriptError{lineNo, reason};
         return result;
     };
+    if (text.size() > kMaxScriptBytes) return fail("the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB");
     while (std::getline(lines, raw)) {
         ++lineNo;
+        if (raw.find('\0') != std::string::npos) return fail("NUL byte in the line");
         const size_t hash = raw.find('#');
         if (hash != std::string::npos) raw.resize(hash);
         std::istringstream words(raw);
@@ -93,11 +115,17 @@ ScriptParseResult parseScript(const std::string& text) {
         const std::string& timeToken = tokens[0];
         double t = 0.0;
         const bool relative = timeToken[0] == '+';
-        if (!parseNumber(relative ? timeToken.substr(1) : timeToken, t) || t < 0.0)
+        const std::string number = relative ? timeToken.substr(1) : timeToken;
+        if (!parseDecimal(number, t) || t < 0.0 || number[0] == '+' || number[0] == '-')
             return fail("bad time '" + timeToken + "'");
         event.time = relative ? previous + t : t;
-        if (event.time < previous) return fail("time " + timeToken + " is before the previous line");
+        if (event.time > kMaxScriptSeconds)
+            return fail("time " + timeToken + " is past " + std::to_string(static_cast<long>(kMaxScriptSeconds)) + " s");
+        if (event.time < previous - kTimeTolerance) return fail("time " + timeToken + " is before the previous line");
+        event.time = std::max(event.time, previous);
         previous = event.time;
+        if (result.events.size() >= kMaxScriptEvents)
+            return fail("more than " + std::to_string(kMaxScriptEvents) + " events");
 
         const auto verb = verbs().find(tokens[1]);
         if (verb == verbs().end()) return fail("unknown verb '" + tokens[1] + "'");
@@ -125,12 +153,15 @@ ScriptParseResult parseScript(const std::string& text) {
                 return fail(tokens[1] + " takes " + std::to_string(verb->second.numbers) + " number(s)");
             double n[5] = {};
             for (size_t i = 0; i < args.size(); ++i)
-                if (!parseNumber(args[i], n[i])) return fail("bad number '" + args[i] + "'");
+                if (!parseDecimal(args[i], n[i]) || (i < 4 && std::fabs(n[i]) > kMaxCoordinate))
+                    return fail("bad number '" + args[i] + "'");
             event.from = {static_cast<float>(n[0]), static_cast<float>(n[1])};
             if (event.verb == ScriptVerb::Drag) {
                 event.to = {static_cast<float>(n[2]), static_cast<float>(n[3])};
                 event.seconds = n[4];
                 if (event.seconds < 0.0) return fail("drag SECONDS must not be negative");
+                if (event.seconds > kMaxDragSeconds)
+                    return fail("drag SECONDS may be at most " + std::to_string(static_cast<int>(kMaxDragSeconds)));
             }
         }
         result.events.push_back(std::move(event));

@@ -24,6 +24,18 @@ struct ScriptError {
     std::string reason;
 };
 
+/// Bounds of what a script or the command line may ask for: beyond them a run would allocate
+/// without end or never finish.
+inline constexpr double kMaxScriptSeconds = 360000.0;  ///< 100 game hours
+inline constexpr double kMaxDragSeconds = 600.0;
+inline constexpr double kMaxCoordinate = 1e6;          ///< design units, far off any screen
+inline constexpr size_t kMaxScriptEvents = 1000000;
+inline constexpr size_t kMaxScriptBytes = 64u << 20;
+
+/// A plain decimal number: optional sign, digits with an optional point, optional exponent.
+/// Hex, "inf", "nan" and anything with trailing text are refused.
+bool parseDecimal(const std::string& token, double& out);
+
 /// Parses a whole script; the first malformed line gives an error and no events.
 struct ScriptParseResult {
     std::vector<ScriptEvent> events;

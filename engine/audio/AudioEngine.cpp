@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/audio/Mp3Decoder.hpp"
 #include "engine/base/Log.hpp"
@@ -15,6 +16,16 @@ namespace {
 
 float clampOr(float value, float low, float high, float fallback) {
     return std::isnan(value) ? fallback : std::clamp(value, low, high);
+}
+
+// The file's path, made absolute: with a relative asset root the lookup gives a relative path,
+// which a second lookup (reading the bytes) would resolve under the root again and miss.
+std::string resolvedPath(const std::string& file) {
+    std::string path = FileUtils::instance().fullPathForFilename(file);
+    if (path.empty() || path.front() == '/') return path;
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
 }
 
 }  // namespace
@@ -37,7 +48,7 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 std::shared_ptr<const Sound> AudioEngine::loadSound(const std::string& file, bool useCache) {
-    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    const std::string path = resolvedPath(file);
     if (path.empty()) {
         log("AUDIO: %s: not found", file.c_str());
         return nullptr;
@@ -151,7 +162,7 @@ void AudioEngine::setEffectsVolume(float volume) {
 void AudioEngine::preloadEffect(const std::string& file) { (void)loadSound(file, true); }
 
 void AudioEngine::unloadEffect(const std::string& file) {
-    const std::string path = FileUtils::instance().fullPathForFilename(file);
+    const std::string path = resolvedPath(file);
     if (!path.empty()) m_cache.erase(path);
 }
 

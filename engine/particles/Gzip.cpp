@@ -6,6 +6,12 @@ namespace zv {
 
 bool isGzip(const std::vector<uint8_t>& data) { return data.size() >= 2 && data[0] == 0x1F && data[1] == 0x8B; }
 
+bool isZlib(const std::vector<uint8_t>& data) {
+    // CMF: deflate with a window of at most 32 KiB; FLG makes CMF*256+FLG a multiple of 31.
+    return data.size() >= 2 && (data[0] & 0x0F) == 8 && (data[0] >> 4) <= 7 &&
+           ((unsigned(data[0]) << 8) | data[1]) % 31 == 0;
+}
+
 std::optional<std::vector<uint8_t>> inflateGzip(const std::vector<uint8_t>& data, size_t maxSize) {
     z_stream stream{};
     if (inflateInit2(&stream, 32 + MAX_WBITS) != Z_OK) return std::nullopt;  // 32: gzip or zlib header

@@ -31,8 +31,11 @@ ParticleConfig ParticleConfig::fromPropertyList(const PropertyList& p, const std
         log("PARTICLE: %s: maxParticles %g out of range; clamped", name.c_str(), max);
     }
     c.maxParticles = static_cast<unsigned>(std::clamp(std::isnan(max) ? 0.0 : max, 0.0, double(kMaxParticles)));
+    // Only -1 means "forever", as the editors treat it; any other negative duration ends the
+    // emission after the first frame, like 0.
     c.duration = p.has("duration") ? f("duration") : -1.0f;
-    if (c.duration < 0.0f) c.duration = -1.0f;
+    if (std::isnan(c.duration)) c.duration = -1.0f;
+    else if (c.duration < 0.0f && c.duration != -1.0f) c.duration = 0.0f;
     c.life = f("particleLifespan");
     c.lifeVar = f("particleLifespanVariance");
     c.angle = f("angle");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Log.hpp"
 #include "engine/base/Random.hpp"
@@ -20,8 +21,9 @@ float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float rnd() { return Random::nextMinus1To1(); }
 
 float rateFor(unsigned total, float life) {
-    // A zero lifespan would divide by zero; such particles live only through their variance.
-    return life > 0.0f ? float(total) / life : float(total);
+    // A zero lifespan fills the whole pool at once (editors show a burst); such particles live
+    // only through their variance.
+    return life > 0.0f ? float(total) / life : std::numeric_limits<float>::infinity();
 }
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }

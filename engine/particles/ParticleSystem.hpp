@@ -44,7 +44,7 @@ public:
     void setEmissionRate(float perSecond) { m_emissionRate = std::max(perSecond, 0.0f); }
     [[nodiscard]] float getEmissionRate() const { return m_emissionRate; }
     /// Seconds of emission, -1 = forever.
-    void setDuration(float seconds) { m_config.duration = seconds < 0.0f ? -1.0f : seconds; }
+    void setDuration(float seconds) { m_config.duration = seconds == -1.0f ? -1.0f : std::max(seconds, 0.0f); }
     [[nodiscard]] float getDuration() const { return m_config.duration; }
     void setPositionType(ParticlePositionType type) { m_config.positionType = type; }
     [[nodiscard]] ParticlePositionType getPositionType() const { return m_config.positionType; }

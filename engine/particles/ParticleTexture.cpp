@@ -34,10 +34,11 @@ Texture* decodeEmbeddedTexture(const std::string& base64, const std::string& nam
         log("PARTICLE: %s: textureImageData is not base64", name.c_str());
         return nullptr;
     }
-    if (isGzip(*bytes)) {
+    if (isGzip(*bytes) || isZlib(*bytes)) {
+        const bool gzip = isGzip(*bytes);
         bytes = inflateGzip(*bytes);
         if (!bytes) {
-            log("PARTICLE: %s: textureImageData is damaged gzip", name.c_str());
+            log("PARTICLE: %s: textureImageData is damaged %s", name.c_str(), gzip ? "gzip" : "zlib");
             return nullptr;
         }
     }

@@ -44,6 +44,26 @@ std::optional<Color4F> parseHexColor(std::string_view hex) {
     return Color4F{channels[0], channels[1], channels[2], channels[3]};
 }
 
+// The stable order of keys by time; empty when they already are in order.
+std::vector<size_t> timeOrder(const std::vector<float>& times) {
+    if (std::is_sorted(times.begin(), times.end())) return {};
+    std::vector<size_t> order(times.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return times[a] < times[b]; });
+    return order;
+}
+
+// Rearranges `stride` values per key into the given key order.
+template <class T>
+void permute(std::vector<T>& values, const std::vector<size_t>& order, size_t stride = 1) {
+    if (order.empty() || values.size() != order.size() * stride) return;
+    std::vector<T> sorted;
+    sorted.reserve(values.size());
+    for (const size_t key : order)
+        for (size_t k = 0; k < stride; ++k) sorted.push_back(std::move(values[key * stride + k]));
+    values = std::move(sorted);
+}
+
 }  // namespace
 
 struct SkeletonJson::Loader {
@@ -147,6 +167,16 @@ struct SkeletonJson::Loader {
     bool readAnimations(dom::object root);
     bool readAnimation(Animation& animation, dom::object o, const std::string& where);
     bool readKeyTimes(dom::array keys, std::vector<float>& times, const std::string& where);
+    // Tools that export keys out of order still play them by time: such a timeline is sorted
+    // (with a log line) rather than rejecting the whole skeleton.
+    std::vector<size_t> sortedKeys(std::vector<float>& times, const std::string& where) {
+        std::vector<size_t> order = timeOrder(times);
+        if (!order.empty()) {
+            log("SKELETON: %s: %s: keys out of order; sorted by time", data.name().c_str(), where.c_str());
+            permute(times, order);
+        }
+        return order;
+    }
     bool readCurves(dom::array keys, std::vector<Curve>& curves, const std::string& where);
     bool readBoneTimeline(Animation& animation, int bone, std::string_view channel, dom::element keys,
                           const std::string& where);
@@ -482,7 +512,6 @@ bool SkeletonJson::Loader::readKeyTimes(dom::array keys, std::vector<float>& tim
         if (o["time"].get(te) == simdjson::SUCCESS && te.get_double().get(t) != simdjson::SUCCESS)
             return fail(at() + ": \"time\" is not a number");
         if (!(t >= 0 && t <= kMaxTime)) return fail(at() + ": time out of range");
-        if (!times.empty() && float(t) < times.back()) return fail(at() + ": key out of order");
         times.push_back(float(t));
     }
     return true;
@@ -553,6 +582,9 @@ bool SkeletonJson::Loader::readBoneTimeline(Animation& animation, int bone, std:
         }
     }
     if (!ok()) return false;
+    const std::vector<size_t> order = sortedKeys(tl.times, where);
+    permute(tl.values, order, tl.channel == BoneChannel::Rotate ? 1 : 2);
+    permute(tl.curves, order);
     animation.boneTimelines.push_back(std::move(tl));
     return true;
 }
@@ -600,6 +632,7 @@ bool SkeletonJson::Loader::readDrawOrder(Animation& animation, dom::element keys
         }
         tl.orders.push_back(std::move(order));
     }
+    permute(tl.orders, sortedKeys(tl.times, where));
     if (!tl.times.empty()) animation.drawOrderTimeline = std::move(tl);
     return true;
 }
@@ -609,6 +642,8 @@ bool SkeletonJson::Loader::readEventKeys(Animation& animation, dom::element keys
     if (!keys) return false;
     std::vector<float> times;
     if (!readKeyTimes(*keys, times, where)) return false;
+    std::vector<float> ordered = times;  // the events themselves are sorted with the animation's
+    (void)sortedKeys(ordered, where);
     size_t i = 0;
     for (dom::element item : *keys) {
         dom::object o;
@@ -690,6 +725,7 @@ bool SkeletonJson::Loader::readAnimation(Animation& animation, dom::object o, co
                             tl.names.push_back(name ? std::optional<std::string>(std::string(*name)) : std::nullopt);
                         }
                         if (!ok()) return false;
+                        permute(tl.names, sortedKeys(tl.times, at));
                         if (!tl.times.empty()) animation.attachmentTimelines.push_back(std::move(tl));
                     } else if (timeline.key == "color" || timeline.key == "twoColor") {
                         ColorTimeline tl;
@@ -704,6 +740,9 @@ bool SkeletonJson::Loader::readAnimation(Animation& animation, dom::object o, co
                             if (!c) return fail(at + ": key without " + std::string(field));
                             tl.colors.push_back(*c);
                         }
+                        const std::vector<size_t> order = sortedKeys(tl.times, at);
+                        permute(tl.colors, order);
+                        permute(tl.curves, order);
                         if (!tl.times.empty()) animation.colorTimelines.push_back(std::move(tl));
                     } else {
                         return fail(at + ": unknown slot timeline");

@@ -113,6 +113,45 @@ TEST_F(RunnerTest, HostCallbacksFromTheScriptReachTheGameAndTheKeyStaysOut) {
     EXPECT_EQ(all.find("\"" + std::string(settings::kExtractorKey) + "\""), std::string::npos);
 }
 
+TEST_F(RunnerTest, UnusableScriptOrAssetFoldersStopBeforeTheRunWithAMessage) {
+    fs::create_directories(m_dir / "empty");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--script", m_dir.string()}, "not a readable file"},
+        {{"--script", (m_dir / "absent.script").string()}, "not a readable file"},
+        {{"--assets", (m_dir / "absent").string()}, "no asset folder"},
+        {{"--assets", (m_dir / "empty").string()}, "is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"--headless", "--data", (m_dir / "data").string(), "--trace",
+                                         (m_dir / "trace.jsonl").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunnerOptionsResult parsed = parseRunnerOptions(args);
+        ASSERT_EQ(parsed.error, "");
+        ::testing::internal::CaptureStderr();
+        Runner runner(parsed.options);
+        EXPECT_EQ(runner.run(), 2);
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_FALSE(fs::exists(m_dir / "trace.jsonl"));
+    }
+}
+
+TEST_F(RunnerTest, ARelativeAssetFolderFindsPicturesAndSounds) {
+    const std::string relative = fs::relative(ZV_PACKAGE_DIR, fs::current_path()).string();
+    ASSERT_NE(relative.front(), '/');
+    EXPECT_EQ(play("2.5 quit\n", {"--assets", relative}), 0);
+    EXPECT_FALSE(trace("effect").empty() && trace("music").empty());
+    for (const std::string& line : trace("log")) {
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
+    }
+}
+
 TEST(RunnerTour, ScriptsMayAskOnlyForGameOptions) {
     const fs::path dir = fs::temp_directory_path() / ("zv-tour-" + std::to_string(::getpid()));
     fs::remove_all(dir);

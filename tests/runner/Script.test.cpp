@@ -35,8 +35,9 @@ TEST(Script, ParsesEveryVerbWithAbsoluteAndRelativeTimes) {
 }
 
 TEST(Script, MalformedLinesNameTheLineAndTheReason) {
+    using namespace std::string_literals;
     struct Case {
-        const char* script;
+        std::string script;
         int line;
         const char* reasonPart;
     };
@@ -53,6 +54,19 @@ TEST(Script, MalformedLinesNameTheLineAndTheReason) {
         {"1 host isMoreAppShowFromService maybe\n", 1, "true or false"},
         {"1 drag 0 0 1 1 -1\n", 1, "negative"},
         {"1\n", 1, "TIME VERB"},
+        // Bounds: a drag this long expanded into gigabytes of moves; times past 100 hours.
+        {"1 drag 0 0 100 100 3e7\n", 1, "at most"},
+        {"4e5 tap 1 2\n", 1, "past"},
+        {"1 tap 1 2\n+399999 tap 1 2\n", 2, "past"},
+        {"1 tap 1e300 2\n", 1, "bad number"},
+        // Only plain decimals: no hex, no inf or nan, no NUL bytes.
+        {"0x10 tap 1 2\n", 1, "bad time"},
+        {"1 tap 0x10 2\n", 1, "bad number"},
+        {"1 tap inf 2\n", 1, "bad number"},
+        {"1 tap nan 2\n", 1, "bad number"},
+        {"1 tap 1e 2\n", 1, "bad number"},
+        {"++1 back\n", 1, "bad time"},
+        {"1 back\n2 tap 1\0 2\n"s, 2, "NUL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -62,6 +76,15 @@ TEST(Script, MalformedLinesNameTheLineAndTheReason) {
         EXPECT_EQ(r.error->line, c.line);
         EXPECT_NE(r.error->reason.find(c.reasonPart), std::string::npos) << r.error->reason;
     }
+}
+
+TEST(Script, TimesThatAddUpInBinaryAreNotOutOfOrder) {
+    // 0.1 + 0.2 is a little more than 0.3 in binary; the lines are in order all the same.
+    const ScriptParseResult r = parseScript("0.1 back\n+0.2 back\n0.3 back\n+0.1 back\n0.4 back\n");
+    ASSERT_FALSE(r.error) << r.error->reason;
+    ASSERT_EQ(r.events.size(), 5u);
+    for (size_t i = 1; i < r.events.size(); ++i) EXPECT_GE(r.events[i].time, r.events[i - 1].time);
+    EXPECT_NEAR(r.events[2].time, 0.3, 1e-9);
 }
 
 TEST(RunnerOptions, ParsesTheCommandLine) {
@@ -82,7 +105,10 @@ TEST(RunnerOptions, ParsesTheCommandLine) {
 TEST(RunnerOptions, RejectsBadValues) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--screen", "wide"}, {"--screen", "0x10"}, {"--level", "12"}, {"--seed", "-1"},
-             {"--until"}, {"--scene"}, {"--scene", ""}, {"--frobnicate"}, {"--host-video-reward", "soon"}}) {
+             {"--until"}, {"--scene"}, {"--scene", ""}, {"--frobnicate"}, {"--host-video-reward", "soon"},
+             {"--until", "1e300"}, {"--until", "400000"}, {"--until", "0x20"}, {"--until", "inf"},
+             {"--host-video-reward", "1e9"}, {"--seed", "0x10"}, {"--seed", "99999999999999999999999"},
+             {"--screen", "0x10x10"}}) {
         SCOPED_TRACE(args[0]);
         EXPECT_NE(parseRunnerOptions(args).error, "");
     }

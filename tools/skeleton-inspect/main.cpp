@@ -157,7 +157,7 @@ int render(const std::string& json, const std::string& atlasFile, const std::str
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int run(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string command = argv[1];
     if (command == "info" && argc == 4) return info(argv[2], argv[3]);
@@ -174,4 +174,12 @@ int main(int argc, char** argv) {
         return render(argv[2], argv[3], argv[4], time, argv[6], width, height);
     }
     return usage();
+}
+
+int main(int argc, char** argv) {
+    const int status = run(argc, argv);
+    // Textures are released through the frame's autorelease pool, and this tool runs no frame.
+    zv::AutoreleasePool::current().drain();
+    zv::TextureCache::instance().removeAllTextures();
+    return status;
 }

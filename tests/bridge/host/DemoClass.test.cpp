@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "core/BuildSettings.hpp"
@@ -120,13 +121,22 @@ TEST_F(DemoClassTest, CallbacksReadNumbersAsTheCLibraryDoes) {
     struct Case {
         const char* text;
         float value;
+        bool kept;
     };
-    // A text that reads as no finite number ("nan", "inf") keeps the squeeze it had.
-    for (const Case& c : {Case{"0.75", 0.75f}, Case{"  1.5x", 1.5f}, Case{"abc", 0.0f}, Case{"", 0.0f},
-                          Case{"0.9", 0.9f}, Case{"nan", 0.9f}, Case{"-inf", 0.9f}}) {
+    // A text that reads as no usable squeeze (no number, 0 or -0, negative, tiny, huge, nan,
+    // inf) keeps the squeeze it had, with a log line: each of those made every later scene black
+    // or mirrored.
+    const Case cases[] = {{"0.75", 0.75f, false}, {"  1.5x", 1.5f, false}, {"0.9", 0.9f, false}, {"abc", 0.9f, true},
+                          {"", 0.9f, true},       {"0", 0.9f, true},       {"-0", 0.9f, true},   {"-1", 0.9f, true},
+                          {"1e-30", 0.9f, true},  {"0.01", 0.9f, true},    {"1e30", 0.9f, true}, {"50", 0.9f, true},
+                          {"nan", 0.9f, true},    {"-inf", 0.9f, true},    {"0.25", 0.25f, false}, {"2", 2.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const size_t before = logsContaining("not a usable scale");
         hostcb::ScreenResolution(c.text, "1.0");
-        EXPECT_FLOAT_EQ(viewScaleXValue, c.value) << c.text;
-        EXPECT_FLOAT_EQ(bgScaleXValue, 1.44f);
+        EXPECT_FLOAT_EQ(viewScaleXValue, c.value);
+        EXPECT_EQ(logsContaining("not a usable scale") - before, c.kept ? 1u : 0u);
+        EXPECT_TRUE(std::isfinite(bgScaleXValue) && bgScaleXValue > 0.0f);
     }
 }
 
@@ -136,9 +146,9 @@ TEST_F(DemoClassTest, TheScreenShapeGivesEdgeControlsTheirReferenceDistanceAndBa
         int inset;
         float stretch;
     };
-    // 5:3 (the reference), 4:3, 16:9, 20:9, 21:9; a text that is no squeeze keeps the reference.
+    // 5:3 (the reference), 4:3, 16:9, 20:9, 21:9; a text that is no squeeze keeps the last one.
     for (const Case& c : {Case{"0.8", 120, 1.44f}, Case{"1", -8, 1.44f}, Case{"0.75", 163, 1.44f},
-                          Case{"0.6", 333, 1.0f / 0.6f}, Case{"0.571429", 376, 1.75f}, Case{"abc", 120, 1.44f}}) {
+                          Case{"0.6", 333, 1.0f / 0.6f}, Case{"0.571429", 376, 1.75f}, Case{"abc", 376, 1.75f}}) {
         SCOPED_TRACE(c.squeeze);
         hostcb::ScreenResolution(c.squeeze, "1.0");
         EXPECT_EQ(I5_Width, c.inset);

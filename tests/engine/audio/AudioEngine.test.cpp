@@ -165,6 +165,20 @@ TEST_F(AudioEngineTest, MissingAndBrokenFilesAreSilentWithALogLine) {
     EXPECT_EQ(Trace::instance().count("effect"), 3u);
 }
 
+TEST_F(AudioEngineTest, ARelativeAssetRootStillSounds) {
+    // A package given as a relative folder (zorvelle --assets build/x/package) found each sound
+    // but then looked its found path up a second time under the root.
+    fs::copy_file(ZV_SOURCE_DIR "/tests/engine/audio/fixtures/tone_1s.mp3", m_dir / "MP3" / "tone.mp3");
+    FileUtils::instance().setAssetRoot(fs::relative(m_dir, fs::current_path()).string());
+    FileUtils::instance().setSearchPaths({"MP3"});
+    ASSERT_NE(FileUtils::instance().assetRoot().front(), '/');
+    const unsigned id = audio().playEffect("tone.mp3");
+    audio().playBackgroundMusic("tone.mp3", true);
+    EXPECT_TRUE(audio().isEffectPlaying(id));
+    EXPECT_TRUE(audio().isBackgroundMusicPlaying());
+    EXPECT_TRUE(m_logs.empty()) << m_logs.front();
+}
+
 TEST_F(AudioEngineTest, DecodedEffectsAreCachedByFile) {
     audio().preloadEffect("tone_1s.mp3");
     audio().playEffect("tone_1s.mp3");

@@ -22,9 +22,10 @@
 namespace zv {
 namespace {
 
-std::vector<uint8_t> gzip(const std::vector<uint8_t>& data) {
+// Packs with a gzip header, or with zlib's own (as some editors embed their pictures).
+std::vector<uint8_t> gzip(const std::vector<uint8_t>& data, bool zlibHeader = false) {
     z_stream s{};
-    deflateInit2(&s, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&s, 9, Z_DEFLATED, (zlibHeader ? 0 : 16) + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
     std::vector<uint8_t> out(deflateBound(&s, data.size()) + 32);
     s.next_in = const_cast<Bytef*>(data.data());
     s.avail_in = static_cast<uInt>(data.size());
@@ -102,6 +103,8 @@ TEST_F(ParticleFileTest, EmbeddedPicturesDecode) {
     ASSERT_FALSE(png.empty());
     struct Case { const char* name; std::string data; };
     const Case cases[] = {{"gzip PNG", base64(gzip(png))},
+                          {"zlib PNG", base64(gzip(png, true))},
+                          {"zlib TIFF", base64(gzip(tiff2x1(), true))},
                           {"plain PNG", base64(png)},
                           {"gzip big-endian TIFF", base64(gzip(tiff2x1()))}};
     for (const Case& c : cases) {
@@ -131,6 +134,8 @@ TEST_F(ParticleFileTest, FaultyFilesFailCleanly) {
     const std::vector<uint8_t> truncated(packed.begin(), packed.begin() + long(packed.size() / 2));
     const std::vector<uint8_t> tiff = tiff2x1();
     const std::vector<uint8_t> shortTiff(tiff.begin(), tiff.begin() + 60);
+    const std::vector<uint8_t> zlibPacked = gzip(encodePng(2, 1, kPixels.data(), true), true);
+    const std::vector<uint8_t> zlibCut(zlibPacked.begin(), zlibPacked.begin() + 20);
     struct Case { const char* name; std::string body; bool loads; const char* logged; };
     const Case cases[] = {
         {"garbage", "this is <not xml", false, "not XML"},
@@ -139,6 +144,9 @@ TEST_F(ParticleFileTest, FaultyFilesFailCleanly) {
         {"bad base64", plist("<key>textureImageData</key><string>@@not*base64@@</string>"), true, "not base64"},
         {"truncated gzip", plist("<key>textureImageData</key><string>" + base64(truncated) + "</string>"), true,
          "damaged gzip"},
+        {"truncated zlib",
+         plist("<key>textureImageData</key><string>" + base64(zlibCut) + "</string>"),
+         true, "damaged zlib"},
         {"not a picture", plist("<key>textureImageData</key><string>" + base64(gzip({1, 2, 3, 4, 5})) + "</string>"),
          true, "neither PNG nor TIFF"},
         {"damaged TIFF", plist("<key>textureImageData</key><string>" + base64(shortTiff) + "</string>"), true, "TIFF"},
@@ -186,6 +194,22 @@ TEST_F(ParticleFileTest, AbsentKeysReadAsDefaults) {
 
     const auto additive = PropertyList::parse(plist("<key>blendAdditive</key><integer>1</integer>"), "a");
     EXPECT_EQ(premultipliedBlend(ParticleConfig::fromPropertyList(*additive, "a").fileBlend), BlendFunc::additive());
+}
+
+TEST_F(ParticleFileTest, OnlyMinusOneDurationRunsForever) {
+    struct Case { const char* duration; float read; bool activeAfterASecond; };
+    const Case cases[] = {{"-1", -1.0f, true}, {"-1.0", -1.0f, true}, {"-2", 0.0f, false},
+                          {"-0.5", 0.0f, false}, {"0", 0.0f, false}, {"0.5", 0.5f, false}, {"3", 3.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        ParticleSystem* system = ParticleSystem::create(write(
+            "d.plist", plist("<key>maxParticles</key><integer>10</integer><key>particleLifespan</key><real>1</real>"
+                             "<key>duration</key><real>" + std::string(c.duration) + "</real>")));
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->getDuration(), c.read);
+        for (int i = 0; i < 60; ++i) system->update(1.0f / 60.0f);
+        EXPECT_EQ(system->isActive(), c.activeAfterASecond);
+    }
 }
 
 TEST(ParticleCodecs, Base64AndGzipEdgeCases) {

@@ -116,6 +116,23 @@ TEST_F(ParticleSystemTest, FiniteSystemRemovesItselfOnceItsParticlesAreGone) {
     parent->release();
 }
 
+TEST_F(ParticleSystemTest, ZeroLifespanFillsThePoolAtOnce) {
+    // Editors show a burst for a zero lifespan: the whole pool in the first frame, each particle
+    // living only through the variance.
+    ParticleConfig c;
+    c.maxParticles = 120;
+    c.life = 0.0f;
+    c.lifeVar = 1.0f;
+    c.duration = 0.1f;
+    ParticleSystem* system = ParticleSystem::createWithConfig(c, nullptr);
+    system->update(kFrame);
+    EXPECT_GT(system->getParticleCount(), 40u) << "a burst, not one frame's share of a per-second rate";
+    EXPECT_LE(system->getParticleCount(), 120u);
+    advance(system, 1.5f);
+    EXPECT_EQ(system->getParticleCount(), 0u);
+    EXPECT_TRUE(system->isFinished());
+}
+
 TEST_F(ParticleSystemTest, GravityPullsParticlesDown) {
     ParticleConfig c;
     c.maxParticles = 1;

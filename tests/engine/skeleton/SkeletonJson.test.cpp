@@ -164,7 +164,6 @@ TEST(SkeletonJson, MalformedInputFailsCleanlyWithAReason) {
         {"linked mesh without parent mesh", "{" + b + slot +
          R"(,"skins":[{"name":"default","attachments":{"s":{"upper":{"type":"linkedmesh","parent":"nope"}}}}]})",
          "unknown parent mesh"},
-        {"key out of order", anim(R"({"bones":{"arm":{"rotate":[{"time":1},{"time":0.5}]}}})"), "key out of order"},
         {"negative key time", anim(R"({"bones":{"arm":{"rotate":[{"time":-1}]}}})"), "time out of range"},
         {"animation names unknown bone", anim(R"({"bones":{"leg":{"rotate":[]}}})"), "unknown bone \"leg\""},
         {"unknown bone timeline", anim(R"({"bones":{"arm":{"wobble":[]}}})"), "unknown timeline"},
@@ -194,6 +193,41 @@ TEST(SkeletonJson, MalformedInputFailsCleanlyWithAReason) {
     }
     setLogToStderr(true);
     setLogSink({});
+}
+
+TEST(SkeletonJson, KeysOutOfOrderAreSortedByTimeWithALogLine) {
+    // Other tools export such timelines and play them by time: the skeleton loads.
+    const char* json = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root"}],
+        "events":{"e":{}},"animations":{"a":{
+        "bones":{"root":{"rotate":[{"time":1,"angle":10,"curve":"stepped"},{"time":0.25,"angle":20},{"time":0.5,"angle":30}],
+                         "translate":[{"time":0.8,"x":1,"y":2},{"time":0.2,"x":3,"y":4}]}},
+        "slots":{"s":{"attachment":[{"time":0.6,"name":"late"},{"time":0.1,"name":"early"}],
+                      "color":[{"time":0.9,"color":"ff0000ff"},{"time":0.3,"color":"00ff00ff"}]}},
+        "events":[{"time":0.7,"name":"e","int":7},{"time":0.4,"name":"e","int":4}]}}})";
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    setLogToStderr(false);
+    SkeletonJson reader(nullptr);
+    Ref<SkeletonData> data = reader.read(json, "other-tool.json");
+    setLogToStderr(true);
+    setLogSink({});
+    ASSERT_TRUE(data) << reader.error();
+    const Animation& a = *data->findAnimation("a");
+    ASSERT_EQ(a.boneTimelines.size(), 2u);
+    const BoneTimeline& rotate = a.boneTimelines[0];
+    EXPECT_EQ(rotate.times, (std::vector<float>{0.25f, 0.5f, 1.0f}));
+    EXPECT_EQ(rotate.values, (std::vector<float>{20, 30, 10}));
+    EXPECT_EQ(rotate.curves[2].type, Curve::Type::Stepped) << "a key's curve travels with it";
+    const BoneTimeline& translate = a.boneTimelines[1];
+    EXPECT_EQ(translate.values, (std::vector<float>{3, 4, 1, 2}));
+    EXPECT_EQ(a.attachmentTimelines[0].names[0], "early");
+    EXPECT_FLOAT_EQ(a.colorTimelines[0].colors[0].g, 1.0f);
+    ASSERT_EQ(a.events.size(), 2u);
+    EXPECT_EQ(a.events[0].intValue, 4);
+    EXPECT_FLOAT_EQ(a.duration(), 1.0f);
+    ASSERT_EQ(lines.size(), 5u) << "one line per sorted timeline";
+    for (const std::string& line : lines) EXPECT_NE(line.find("other-tool.json"), std::string::npos) << line;
+    EXPECT_NE(lines[0].find("keys out of order"), std::string::npos) << lines[0];
 }
 
 TEST(SkeletonJson, MissingFileAndBadScaleFail) {
