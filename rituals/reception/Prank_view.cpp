@@ -197,13 +197,17 @@ constexpr float kInfoPauseAfter = 0.6f;
 constexpr float kInfoCooldown = 2.0f;
 constexpr float kAfterRulesBusy = 2.0f;
 constexpr Vec2 kOkAt{520, 129};
+// The rules text sits between the title and OK: a box reaching down to OK (as first laid out, at
+// y 162) let the last line run under the button.
+constexpr zv::Size kRulesBox{700, 350};
+constexpr Vec2 kRulesAt{511, 385};
 constexpr float kOkPulseAfter = 3.0f;
 constexpr float kOkPulseScale = 1.1f;
 constexpr float kOkPulseBeat = 0.3f;
 constexpr unsigned kOkPulseTimes = 4294967295u;
 constexpr const char* kRulesEnglish =
     "If you see an exclamation mark, it seems somebody is coming, make sure couple don't kiss each other or share "
-    "sweets in anybody's presence and also complete it in given time period.Take the photo when somebody is on the "
+    "sweets in anybody's presence and also complete it in given time period. Take the photo when somebody is on the "
     "stage.";
 constexpr const char* kRulesHindi =
     "अगर आपको लाल चिह्न दिखाई देता है तो मंच पर कोई आ रहा है और सुनिश्चित करें कि दूल्हा और दुल्हन "
@@ -420,11 +424,11 @@ void Prank_view::buildRules() {
     title->enableOutline({0, 0, 0, 255}, 2.0f);
     m_rules->addChild(title, 1);
     zv::Label* rules =
-        zv::Label::createWithSystemFont(isHindi ? kRulesHindi : kRulesEnglish, "nyala.ttf", 40, {700, 375},
+        zv::Label::createWithSystemFont(isHindi ? kRulesHindi : kRulesEnglish, "nyala.ttf", 40, kRulesBox,
                                         zv::TextHAlignment::Center, zv::TextVAlignment::Center);
     rules->setTextColor({35, 6, 117, 255});
     rules->setOverflow(zv::TextOverflow::Shrink);
-    rules->setPosition(511, 350);
+    rules->setPosition(kRulesAt);
     m_rules->addChild(rules, 1);
 }
 
