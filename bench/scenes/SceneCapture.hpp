@@ -14,6 +14,9 @@
 
 namespace zv::bench {
 
+/// Frames Session::capture steps (and times) before the one it records.
+constexpr int kCaptureWindow = 30;
+
 /// One recorded frame.
 struct CapturedFrame {
     std::string name;
@@ -52,7 +55,7 @@ public:
     void fail(std::string why) { if (m_error.empty()) m_error = std::move(why); }
 
     /// Steps `window` frames, timing each, and records the last frame's draw list.
-    CapturedFrame capture(const std::string& name, int window = 30);
+    CapturedFrame capture(const std::string& name, int window = kCaptureWindow);
 
 private:
     std::unique_ptr<Harness> m_harness;

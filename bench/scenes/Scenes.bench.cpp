@@ -9,15 +9,20 @@
 //
 // Environment: ZV_KERNELS=sse2,ssse3,avx2 (the tiers to run; default every tier the CPU has),
 // ZV_SCENES_SIZE=WxH (frame size, default 1024x768), ZV_SCENES_SHOTS=DIR (writes each moment as
-// ours and pixman's PNG, to compare by eye).
+// ours and pixman's PNG, to compare by eye), ZV_SCENES_PROFILE=TEXT (prints the time of each
+// command of the moments whose name holds TEXT).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -25,14 +30,18 @@
 #include "bench/scenes/PixmanReplay.hpp"
 #include "bench/scenes/SceneCapture.hpp"
 #include "bridge/HostChannel.hpp"
+#include "bridge/NativeCallbacks.hpp"
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
+#include "engine/base/Random.hpp"
 #include "engine/render/FrameCapture.hpp"
+#include "engine/render/Rasterizer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpanBlend.hpp"
 #include "menus/LevelScreen3.hpp"
 #include "menus/MainScreenPostWed.hpp"
+#include "runner/Script.hpp"
 
 namespace zv::bench {
 namespace {
@@ -85,6 +94,91 @@ void activity(Session& s, const char* scene, int level, double seconds) {
     s.advance(seconds);
 }
 
+// Plays the tour script tests/e2e/<file> as the runner does (its "#! --level N" story first, a
+// tap one frame long, a drag one move a frame), stopping where the capture window that follows
+// ends on the script's shot `shot`: the ritual scenes are reached exactly as a player does.
+void playScript(Session& s, const std::string& file, const std::string& shot) {
+    constexpr double kFrame = 1.0 / 60.0;
+    std::ifstream in(std::string(ZV_E2E_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string all = text.str();
+    const ScriptParseResult parsed = parseScript(all);
+    if (!in || parsed.error) {
+        s.fail("cannot play " + file);
+        return;
+    }
+    // The runner options of the "#!" line: the level, the first scene, the seed and the screen's
+    // shape (the squeeze the host reports, so taps land where the tour's do; the frame itself is
+    // drawn at the benchmark's size).
+    std::istringstream options(all.rfind("#!", 0) == 0 ? all.substr(2, all.find('\n') - 2) : std::string());
+    int level = 0;
+    std::string scene = "IntroductionScreen";
+    Random::seed(0x2026'1223ull);  // the runner's seed when the script names none
+    for (std::string word; options >> word;) {
+        std::string value;
+        if (word == "--level" && options >> value) level = std::atoi(value.c_str());
+        else if (word == "--scene" && options >> value) scene = value;
+        else if (word == "--seed" && options >> value) Random::seed(std::strtoull(value.c_str(), nullptr, 10));
+        else if (word == "--screen" && options >> value) {
+            int w = 0, h = 0;
+            if (std::sscanf(value.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
+                hostcb::ScreenResolution(std::to_string((4.0 / 3.0) / (static_cast<double>(w) / h)), "1.0");
+        }
+    }
+    if (level == 0) {
+        s.fail(file + " starts on no level");
+        return;
+    }
+    RunningLevel = level;
+    s.open(scene);
+    double shotAt = -1;
+    struct Step {
+        double time;
+        int phase;  // 0 down, 1 move, 2 up
+        Vec2 at;
+    };
+    std::vector<Step> steps;
+    for (const ScriptEvent& e : parsed.events) {
+        if (e.verb == ScriptVerb::Shot && e.name == shot) shotAt = e.time;
+        if (e.verb == ScriptVerb::Tap) {
+            steps.push_back({e.time, 0, e.from});
+            steps.push_back({e.time + kFrame, 2, e.from});
+        } else if (e.verb == ScriptVerb::Drag) {
+            const int moves = std::max(1, static_cast<int>(std::lround(e.seconds / kFrame)));
+            steps.push_back({e.time, 0, e.from});
+            for (int k = 1; k <= moves; ++k)
+                steps.push_back({e.time + k * kFrame, 1, e.from + (e.to - e.from) * (static_cast<float>(k) / moves)});
+            steps.push_back({e.time + (moves + 1) * kFrame, 2, e.to});
+        } else if (e.verb == ScriptVerb::Down || e.verb == ScriptVerb::Move || e.verb == ScriptVerb::Up) {
+            steps.push_back({e.time, e.verb == ScriptVerb::Down ? 0 : e.verb == ScriptVerb::Move ? 1 : 2, e.from});
+        }
+    }
+    if (shotAt < 0) {
+        s.fail(file + " has no shot " + shot);
+        return;
+    }
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
+    // The capture window ends on the shot, unless an input falls inside it: then it starts after
+    // that input, which a shot taken just after a tap is about.
+    double lastInput = 0;
+    for (const Step& st : steps)
+        if (st.time <= shotAt + 1e-9) lastInput = std::max(lastInput, st.time);
+    const auto stop = static_cast<uint64_t>(std::max(std::lround(shotAt / kFrame) - kCaptureWindow,
+                                                     std::lround(lastInput / kFrame) + 1));
+    size_t next = 0;
+    for (uint64_t frame = 0; frame < stop; ++frame) {
+        const double now = static_cast<double>(frame) * kFrame;
+        for (; next < steps.size() && steps[next].time <= now + 1e-9; ++next) {
+            const Step& st = steps[next];
+            if (st.phase == 0) s.harness().touchDown(st.at);
+            else if (st.phase == 1) s.harness().touchMove(st.at);
+            else s.harness().touchUp(st.at);
+        }
+        s.frames(1);
+    }
+}
+
 // Adding a moment is one row here.
 const std::vector<Moment>& moments() {
     static const std::vector<Moment> table = {
@@ -126,6 +220,14 @@ const std::vector<Moment>& moments() {
              if (Node* layer = s.layer()) openExitPopup(layer);
              s.advance(1.0);
          }},
+        // The ritual scenes at their busiest, reached through their tour scripts.
+        {"Farewell/two-pairs", [](Session& s) { playScript(s, "10-farewell.script", "09-2-grandfather-arrived"); }},
+        {"HouseEntry/rice", [](Session& s) { playScript(s, "11-house-entry.script", "kick"); }},
+        {"RingBowl/milk-pour", [](Session& s) { playScript(s, "12-ring-won.script", "03-pouring"); }},
+        {"RingContest/both-hands", [](Session& s) { playScript(s, "12-ring-won.script", "15-searching"); }},
+        {"Decoration/panel", [](Session& s) { playScript(s, "13-decoration.script", "backdrop-options"); }},
+        {"Prank/wave", [](Session& s) { playScript(s, "14-prank-won.script", "grandfather"); }},
+        {"Prank/photo", [](Session& s) { playScript(s, "14-prank-won.script", "photo"); }},
     };
     return table;
 }
@@ -227,6 +329,31 @@ void writeShots(const std::string& dir, Recorded& r) {
     std::printf("%-32s mean |ours - pixman| = %.2f\n", r.frame.name.c_str(), sum / static_cast<double>(a.size()));
 }
 
+// Each command of a moment drawn alone over the frame below it, timed: where a frame's time goes.
+void profileCommands(Recorded& r) {
+    std::vector<const DrawCommand*> order;
+    for (const DrawCommand& c : r.frame.commands) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const DrawCommand* a, const DrawCommand* b) { return a->globalZ < b->globalZ; });
+    std::printf("%s (tier %d)\n", r.frame.name.c_str(), static_cast<int>(raster::kernelTier()));
+    Framebuffer below(r.target.width, r.target.height);
+    below.clear({0, 0, 0, 255});
+    const raster::ClipRect full{0, 0, below.width, below.height};
+    for (size_t i = 0; i < order.size(); ++i) {
+        const DrawCommand& c = *order[i];
+        Framebuffer scratch = below;
+        const double t0 = threadMs();
+        uint64_t pixels = 0;
+        constexpr int kRuns = 20;
+        for (int k = 0; k < kRuns; ++k) pixels = raster::drawCommand(c, r.frame.viewProjection, scratch, full);
+        const double ms = (threadMs() - t0) / kRuns;
+        raster::drawCommand(c, r.frame.viewProjection, below, full);
+        const Mat4 m = r.frame.viewProjection * c.transform;
+        std::printf("  %3zu %7.3f ms %8llu px  v%-4zu %s%s%s %s\n", i, ms, static_cast<unsigned long long>(pixels),
+                    c.vertices.size(), m.at(3, 0) != 0.0f || m.at(3, 1) != 0.0f ? "3d " : "", c.texture && c.texture->isOpaque() ? "opaque " : "",
+                    c.blend == BlendFunc::normal() ? "" : "blend", c.texture ? c.texture->name().c_str() : "(flat)");
+    }
+}
+
 std::vector<KernelTier> tiersWanted() {
     std::vector<KernelTier> all;
     const KernelTier widest = raster::kernelTier();
@@ -265,6 +392,8 @@ int main(int argc, char** argv) {
         r->renderer.beginFrame();
         for (const zv::DrawCommand& c : r->frame.commands) r->renderer.submit(c);
         if (shots && *shots) writeShots(shots, *r);
+        if (const char* profile = std::getenv("ZV_SCENES_PROFILE"); profile && std::strstr(m.name, profile))
+            profileCommands(*r);
         Recorded* rec = r.get();
         recordings()[m.name] = std::move(r);
         for (zv::raster::KernelTier tier : tiers) {
