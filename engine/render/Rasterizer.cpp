@@ -30,6 +30,39 @@ constexpr int kPerspectiveStep = 16;
 // Pixels of the rows drawn so far (the frame statistics' "pixels covered").
 uint64_t g_covered = 0;
 
+// What later opaque pictures hide, for the command being drawn (see setHiddenBy).
+const Occluder* const* g_hidden = nullptr;
+int g_hiddenCount = 0;
+
+// Calls f(a, b) for the runs of [x0, x1) on row y that no occluder hides, left to right.
+template <class F>
+void forEachVisible(int y, int x0, int x1, F&& f) {
+    if (g_hiddenCount == 0) {
+        f(x0, x1);
+        return;
+    }
+    int from[8], to[8], n = 1;
+    from[0] = x0;
+    to[0] = x1;
+    // Each occluder splits a run at most in two; past four runs the rest is drawn as it stands.
+    for (int k = 0; k < g_hiddenCount && n > 0 && n <= 4; ++k) {
+        int h0, h1;
+        g_hidden[k]->rowCover(y, h0, h1);
+        if (h1 <= h0) continue;
+        int nf[8], nt[8], m = 0;
+        for (int i = 0; i < n; ++i) {
+            const int a = from[i], b = to[i];
+            if (h1 <= a || h0 >= b) { nf[m] = a; nt[m++] = b; continue; }
+            if (a < h0) { nf[m] = a; nt[m++] = h0; }
+            if (h1 < b) { nf[m] = h1; nt[m++] = b; }
+        }
+        n = m;
+        std::copy(nf, nf + m, from);
+        std::copy(nt, nt + m, to);
+    }
+    for (int i = 0; i < n; ++i) f(from[i], to[i]);
+}
+
 struct Vec3d {
     double x = 0, y = 0, w = 1;
 };
@@ -1108,15 +1141,19 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
             return;
         }
         forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
-            g_covered += static_cast<uint64_t>(x1 - x0);
-            sampleRun(q.tex, toFixed(s.at(x0, y)), toFixed(t.at(x0, y)), sa, ta, x1 - x0, span);
-            blendSpan(target.row(y) + x0, span, x1 - x0, blender);
+            const int32_t s0 = toFixed(s.at(x0, y)), t0 = toFixed(t.at(x0, y));
+            forEachVisible(y, x0, x1, [&](int a, int b) {
+                // Stepped from the row's start as a whole row would be, so the pixels match it.
+                const int32_t k = a - x0;
+                g_covered += static_cast<uint64_t>(b - a);
+                sampleRun(q.tex, s0 + k * sa, t0 + k * ta, sa, ta, b - a, span);
+                blendSpan(target.row(y) + a, span, b - a, blender);
+            });
         });
         return;
     }
     const auto& h = q.pixelToTexel.m;
     forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
-        g_covered += static_cast<uint64_t>(x1 - x0);
         const double yc = y + 0.5;
         auto at = [&](int x, int32_t& s, int32_t& t) {
             const double xc = x + 0.5;
@@ -1125,19 +1162,27 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
             s = toFixed((h[0][0] * xc + h[0][1] * yc + h[0][2]) / w - 0.5);
             t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
         };
-        int32_t s, t;
-        at(x0, s, t);
-        for (int x = x0; x < x1;) {
-            const int n = std::min(kPerspectiveStep, x1 - x);
-            int32_t s1 = s, t1 = t;
-            if (n > 1) at(x + n - 1, s1, t1);
-            const int32_t ds = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(s1) - s) / (n - 1)) : 0;
-            const int32_t dt = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(t1) - t) / (n - 1)) : 0;
-            sampleRun(q.tex, s, t, ds, dt, n, span + (x - x0));
-            x += n;
-            if (x < x1) at(x, s, t);
-        }
-        blendSpan(target.row(y) + x0, span, x1 - x0, blender);
+        // Mapped exactly every kPerspectiveStep pixels from the row's start (hidden runs skipped
+        // but counted, so the pixels shown are those of the whole row).
+        forEachVisible(y, x0, x1, [&](int a, int b) {
+            g_covered += static_cast<uint64_t>(b - a);
+            int x = x0 + (a - x0) / kPerspectiveStep * kPerspectiveStep;
+            int32_t s, t;
+            at(x, s, t);
+            while (x < b) {
+                const int n = std::min(kPerspectiveStep, x1 - x);
+                int32_t s1 = s, t1 = t;
+                if (n > 1) at(x + n - 1, s1, t1);
+                const int32_t ds = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(s1) - s) / (n - 1)) : 0;
+                const int32_t dt = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(t1) - t) / (n - 1)) : 0;
+                const int from = std::max(x, a), to = std::min(x + n, b);
+                const int32_t k = from - x;
+                sampleRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, span + (from - a));
+                x += n;
+                if (x < b) at(x, s, t);
+            }
+            blendSpan(target.row(y) + a, span, b - a, blender);
+        });
     });
 }
 
@@ -1504,6 +1549,57 @@ void drawTriangles(const DrawCommand& cmd, const Mat4& m, const Target& target, 
 
 namespace {
 void drawCommandRows(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip);
+}
+
+void Occluder::rowCover(int y, int& x0, int& x1) const {
+    x0 = x1 = 0;
+    if (y < clip.y0 || y >= clip.y1) return;
+    const double yc = y + 0.5;
+    double xl = 1e300, xr = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const double ya = this->y[i], yb = this->y[j];
+        if ((ya <= yc && yc <= yb) || (yb <= yc && yc <= ya)) {
+            if (ya == yb) continue;
+            const double xc = this->x[i] + (yc - ya) * (this->x[j] - this->x[i]) / (yb - ya);
+            xl = std::min(xl, xc);
+            xr = std::max(xr, xc);
+        }
+    }
+    if (!(xl < xr)) return;
+    x0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5)));
+    x1 = std::min(clip.x1, static_cast<int>(std::floor(xr - 0.5)) + 1);
+}
+
+bool occluderOf(const DrawCommand& cmd, const Mat4& worldToPixels, ClipRect clip, Occluder& out) {
+    if (!cmd.texture || !cmd.texture->isOpaque() || !(cmd.blend == BlendFunc::normal()) || !isQuadPattern(cmd) ||
+        cmd.vertices[0].color.a != 255)
+        return false;
+    clip.x0 = std::max(clip.x0, 0);
+    clip.y0 = std::max(clip.y0, 0);
+    if (clip.empty()) return false;
+    QuadSetup q;
+    if (!setupQuad(cmd, worldToPixels * cmd.transform, q)) return false;
+    // Every tap of a pixel sampled at least a texel inside the frame is opaque: the half texel
+    // the filter reaches, and as much again for the perspective steps' and fixed point's error.
+    constexpr double kInset = 1.5;
+    if (q.tex.x1 - q.tex.x0 <= 2 * kInset + 1 || q.tex.y1 - q.tex.y0 <= 2 * kInset + 1) return false;
+    const double u0 = q.tex.x0 + kInset, u1 = q.tex.x1 - kInset, v0 = q.tex.y0 + kInset, v1 = q.tex.y1 - kInset;
+    const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) {
+        const Vec3d p = q.texelToPixel.apply(us[i], vs[i]);
+        if (!(p.w >= kNearW)) return false;
+        out.x[i] = p.x / p.w;
+        out.y[i] = p.y / p.w;
+        if (!std::isfinite(out.x[i]) || !std::isfinite(out.y[i])) return false;
+    }
+    out.clip = clip;
+    return true;
+}
+
+void setHiddenBy(const Occluder* const* occluders, int count) {
+    g_hidden = count > 0 ? occluders : nullptr;
+    g_hiddenCount = g_hidden ? count : 0;
 }
 
 uint64_t drawCommand(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip) {

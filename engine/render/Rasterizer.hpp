@@ -14,6 +14,25 @@ struct ClipRect {
     [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+/// Where an opaque picture drawn later hides what lies below it: a convex polygon in pixels whose
+/// pixel centres (within `clip`) the picture replaces with fully opaque texels whatever lies
+/// below. Kept a texel inside the picture's frame, so the filter's taps are all opaque there.
+struct Occluder {
+    double x[4] = {}, y[4] = {};
+    ClipRect clip;
+    /// The pixels [x0, x1) of row y it hides (x1 <= x0 when none).
+    void rowCover(int y, int& x0, int& x1) const;
+};
+
+/// The occluder of `command` drawn within `clip`: true for an opaque picture quad with the normal
+/// blend at full opacity, in front of the eye.
+bool occluderOf(const DrawCommand& command, const Mat4& worldToPixels, ClipRect clip, Occluder& out);
+
+/// Pixels that later commands hide while the next drawCommand calls run (null or empty: none).
+/// Picture quads skip them (pixels hidden by a later opaque picture never show); the pixels
+/// drawn elsewhere are the same as without them.
+void setHiddenBy(const Occluder* const* occluders, int count);
+
 /// Draws `command` into `target`: node space goes through `worldToPixels * command.transform`,
 /// nothing outside `clip` changes. Whole-texture quads and sprite-frame quads are sampled like a
 /// transformed picture (bilinear, transparent outside the frame, so their edges are smooth);

@@ -30,6 +30,21 @@ void Renderer::popScissor() {
     if (!m_scissors.empty()) m_scissors.pop_back();
 }
 
+namespace {
+raster::ClipRect clipOf(const DrawCommand& c, const Mat4& viewProjection, raster::ClipRect clip) {
+    if (!c.scissor) return clip;
+    if (c.scissor->empty()) return {};
+    // Scissor rectangles are world-space and axis-aligned on the z = 0 plane.
+    const Vec2 a = viewProjection.applyPoint(c.scissor->origin);
+    const Vec2 b = viewProjection.applyPoint({c.scissor->maxX(), c.scissor->maxY()});
+    clip.x0 = std::max(clip.x0, static_cast<int>(std::lround(std::min(a.x, b.x))));
+    clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(std::max(a.x, b.x))));
+    clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(std::min(a.y, b.y))));
+    clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(std::max(a.y, b.y))));
+    return clip;
+}
+}  // namespace
+
 void Renderer::render(Framebuffer& target) {
     std::vector<const DrawCommand*> order;
     order.reserve(m_commands.size());
@@ -38,21 +53,30 @@ void Renderer::render(Framebuffer& target) {
                      [](const DrawCommand* a, const DrawCommand* b) { return a->globalZ < b->globalZ; });
     const raster::ClipRect full{0, 0, target.width, target.height};
     m_stats = {m_commands.size(), 0};
-    for (const DrawCommand* c : order) {
-        raster::ClipRect clip = full;
-        if (c->scissor) {
-            if (c->scissor->empty()) continue;
-            // Scissor rectangles are world-space and axis-aligned on the z = 0 plane.
-            const Vec2 a = m_viewProjection.applyPoint(c->scissor->origin);
-            const Vec2 b = m_viewProjection.applyPoint({c->scissor->maxX(), c->scissor->maxY()});
-            clip.x0 = std::max(clip.x0, static_cast<int>(std::lround(std::min(a.x, b.x))));
-            clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(std::max(a.x, b.x))));
-            clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(std::min(a.y, b.y))));
-            clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(std::max(a.y, b.y))));
-            if (clip.empty()) continue;
+    // Opaque pictures hide what was drawn below them (stacked pages, a background under a full
+    // panel): each command skips the pixels that a later one will replace anyway.
+    std::vector<raster::ClipRect> clips(order.size());
+    std::vector<raster::Occluder> occluders;
+    std::vector<size_t> occluderAt;  // index in `order` of each occluder
+    for (size_t i = 0; i < order.size(); ++i) {
+        clips[i] = clipOf(*order[i], m_viewProjection, full);
+        raster::Occluder o;
+        if (!clips[i].empty() && raster::occluderOf(*order[i], m_viewProjection, clips[i], o)) {
+            occluders.push_back(o);
+            occluderAt.push_back(i);
         }
-        m_stats.pixelsCovered += raster::drawCommand(*c, m_viewProjection, target, clip);
     }
+    std::vector<const raster::Occluder*> hidden;
+    size_t nextOccluder = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        while (nextOccluder < occluderAt.size() && occluderAt[nextOccluder] <= i) ++nextOccluder;
+        if (clips[i].empty()) continue;
+        hidden.clear();
+        for (size_t k = nextOccluder; k < occluders.size(); ++k) hidden.push_back(&occluders[k]);
+        raster::setHiddenBy(hidden.data(), static_cast<int>(hidden.size()));
+        m_stats.pixelsCovered += raster::drawCommand(*order[i], m_viewProjection, target, clips[i]);
+    }
+    raster::setHiddenBy(nullptr, 0);
 }
 
 Mat4 Renderer::defaultProjection(float designWidth, float designHeight, int pixelWidth, int pixelHeight) {

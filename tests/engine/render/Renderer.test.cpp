@@ -1,13 +1,19 @@
 // The renderer's frame: projection, ordering, clipping, blending, triangle lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/render/Rasterizer.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/SpanBlend.hpp"
 #include "tests/engine/render/SceneRendering.hpp"
 
 namespace zv {
 namespace {
 
 using testpics::atDesign;
+
+constexpr int kW = 1024, kH = 768;
 
 DrawCommand flatQuad(const Rect& r, Color4B color, float z = 0, BlendFunc blend = BlendFunc::normal()) {
     return makeQuad(nullptr, r, color, Mat4::identity(), z, blend);
@@ -134,6 +140,70 @@ TEST(Renderer, PerVertexColoursInterpolate) {
     EXPECT_LT(atDesign(fb, 2, 5).r, 10);
     EXPECT_NEAR(atDesign(fb, 50, 5).r, 128, 3);
     EXPECT_GT(atDesign(fb, 97, 5).r, 245);
+}
+
+// A book's stack in 3-D: pages tilted back, each a few pixels off the one below, an opaque page
+// on top, a rotated picture under them, and pictures that do not hide (translucent, soft-edged,
+// added, clipped away). Skipping what the opaque pages hide must leave every pixel as drawing
+// each command in turn does, on every tier.
+TEST(Renderer, PixelsHiddenByLaterOpaquePicturesAreSkippedWithTheSamePicture) {
+    testpics::PoolDrain drain;
+    auto picture = [](int w, int h, uint32_t seed, bool opaque) {
+        return Texture::createWithPixels(w, h, testpics::softBlob(w, h, seed, opaque));
+    };
+    Texture* page = picture(300, 400, 1, true);
+    Texture* cover = picture(300, 400, 2, false);
+    Texture* body = picture(700, 500, 3, true);
+    const Mat4 tilt = Mat4::translation(0, 60, 0) * Mat4::rotationX(-10);
+    auto sheet = [&](Texture* t, float x, float y, float turn, Color4B colour, float z) {
+        const Mat4 m = tilt * Mat4::translation(x, y, 0) * Mat4::rotationY(turn);
+        return makeQuad(t, Rect(0, -200, 300, 400), colour, m, z);
+    };
+    const Color4B white(255, 255, 255, 255);
+    std::vector<DrawCommand> commands;
+    commands.push_back(makeQuad(body, Rect(-350, -250, 700, 500), white,
+                                tilt * Mat4::translation(525, 379, 0) * Mat4::rotationZ(-3), 0));
+    for (int k = 0; k < 4; ++k) {
+        commands.push_back(sheet(k == 0 ? cover : page, 512, 350.0f + 5 * k, 0, white, 1.0f + k));
+        commands.push_back(sheet(page, 512, 380.0f - 5 * k, -180, white, 1.5f + k));
+    }
+    commands.push_back(sheet(page, 512, 300, -180, Color4B(255, 255, 255, 200), 9));  // translucent
+    commands.push_back(sheet(cover, 512, 380, 0, white, 10));                            // soft edges
+    DrawCommand added = sheet(page, 540, 330, 0, Color4B(120, 60, 30, 255), 11);
+    added.blend = BlendFunc::additive();
+    commands.push_back(added);
+    commands.push_back(sheet(page, 500, 390, 0, white, 12));
+    DrawCommand clipped = sheet(page, 520, 400, -180, white, 13);
+    clipped.scissor = Rect(0, 0, 600, 500);
+    commands.push_back(clipped);
+
+    const raster::KernelTier tiers[] = {raster::KernelTier::Avx2, raster::KernelTier::Ssse3, raster::KernelTier::Sse2};
+    for (raster::KernelTier tier : tiers) {
+        const raster::KernelTier previous = raster::setKernelTier(tier);
+        SCOPED_TRACE(static_cast<int>(tier));
+        Renderer renderer;
+        renderer.beginFrame();
+        for (const DrawCommand& c : commands) renderer.submit(c);
+        Framebuffer culled = testpics::gradientBackdrop(kW, kH);
+        renderer.render(culled);
+        // Every command drawn whole, one after another.
+        Framebuffer whole = testpics::gradientBackdrop(kW, kH);
+        uint64_t wholePixels = 0;
+        for (const DrawCommand& c : commands) {
+            raster::ClipRect clip{0, 0, kW, kH};
+            if (c.scissor) {
+                const Vec2 a = renderer.viewProjection().applyPoint(c.scissor->origin);
+                const Vec2 b = renderer.viewProjection().applyPoint({c.scissor->maxX(), c.scissor->maxY()});
+                clip = {static_cast<int>(std::lround(std::min(a.x, b.x))), static_cast<int>(std::lround(std::min(a.y, b.y))),
+                        static_cast<int>(std::lround(std::max(a.x, b.x))), static_cast<int>(std::lround(std::max(a.y, b.y)))};
+            }
+            wholePixels += raster::drawCommand(c, renderer.viewProjection(), whole, clip);
+        }
+        EXPECT_EQ(testpics::maxChannelDifference(culled, whole), 0);
+        // The hidden pages really were skipped: well under what drawing all of them covers.
+        EXPECT_LT(renderer.lastFrameStats().pixelsCovered, wholePixels * 3 / 4);
+        raster::setKernelTier(previous);
+    }
 }
 
 }  // namespace
