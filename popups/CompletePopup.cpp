@@ -39,7 +39,7 @@ bool CompletePopup::init() {
 
     m_panel = popupSprite(m_content, "Complete_Popup.png", {win.width / 2, win.height / 2});
 
-    titleLabel(m_panel, "Level Completed", "स्तर पुर्ण", 281 * screenFitX(), 305 * screenFitY(), 40);
+    titleLabel(m_panel, "Level Completed", "स्तर पूर्ण", 281 * screenFitX(), 305 * screenFitY(), 40);
 
     m_replay = popupSprite(m_panel, "Complete_PopupBtn.png", {150.0f, 101.0f});
     m_next = popupSprite(m_panel, "Complete_PopupBtn.png", {403.0f, 101.0f});

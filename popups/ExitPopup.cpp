@@ -48,10 +48,13 @@ bool ExitPopup::init() {
 
     titleLabel(m_panel, "Exit!", "बाहर जाएं!", 278 * screenFitX(), 307 * screenFitY(), 50);
 
-    Label* question = popupLabel(m_panel, "Are You Sure You Want To Exit?", "क्या आप निसंदेह बाहर निकलना चाहते हैं?",
-                                 284 * screenFitX(), 159 * screenFitY(), 30);
-    question->setDimensions(400.0f, 200.0f);
-    question->setHorizontalAlignment(TextHAlignment::Center);  // from the top of its box, above the buttons
+    Label* question = popupLabel(m_panel, "Are You Sure You Want To Exit?", "क्या आप सच में बाहर जाना चाहते हैं?",
+                                 284 * screenFitX(), 206 * screenFitY(), 30);
+    // Centred in the room between the ribbon and the buttons, clear of the frame.
+    question->setAnchorPoint({0.5f, 0.5f});
+    question->setDimensions(440.0f, 100.0f);
+    question->setAlignment(TextHAlignment::Center, TextVAlignment::Center);
+    question->setOverflow(TextOverflow::Shrink);
     question->setTextColor({35, 0, 112, 255});
 
     m_yes = popupSprite(m_panel, "Exit_PopupBtn.png", kYesAt);

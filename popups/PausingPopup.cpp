@@ -15,6 +15,9 @@
 namespace {
 
 constexpr float kPopupGlobalZ = 500.0f;
+// Room kept between a button's word and the pill's rim, both sides together.
+constexpr float kButtonPadX = 36.0f;
+constexpr float kButtonPadY = 28.0f;
 }  // namespace
 
 void pauseRecursive(zv::Node* node, bool pause) {
@@ -88,7 +91,13 @@ zv::Label* PausingPopup::popupLabel(zv::Node* parent, const std::string& english
 
 zv::Label* PausingPopup::buttonLabel(zv::Node* button, const std::string& english, const std::string& hindi) {
     const zv::Size size = button->getContentSize();
-    zv::Label* label = popupLabel(button, english, hindi, size.width / 2.0f, size.height / 2.0f + 10.0f, 40.0f);
+    // Centred on the pill's face (its shadow takes the lowest units), in a box that keeps the
+    // word clear of the pill's rim; a longer word is drawn smaller rather than touching it.
+    zv::Label* label = popupLabel(button, english, hindi, size.width / 2.0f, size.height / 2.0f + 3.0f, 40.0f);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setDimensions(size.width - kButtonPadX, size.height - kButtonPadY);
+    label->setAlignment(zv::TextHAlignment::Center, zv::TextVAlignment::Center);
+    label->setOverflow(zv::TextOverflow::Shrink);
     label->enableOutline({0, 0, 0, 255}, 2.0f);
     return label;
 }

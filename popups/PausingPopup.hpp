@@ -57,7 +57,8 @@ protected:
     /// A label in the popup's font: English in "arialbd_0.ttf", Hindi in the system font.
     static zv::Label* popupLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,
                                  float y, float fontSize);
-    /// The button's word, centred 10 units above its middle, white with a black outline.
+    /// The button's word, white with a black outline, centred on the pill's face and shrunk to
+    /// stay clear of its rim.
     static zv::Label* buttonLabel(zv::Node* button, const std::string& english, const std::string& hindi);
     /// A popup label centred, with the panel's blue outline: the popup's heading.
     static zv::Label* titleLabel(zv::Node* parent, const std::string& english, const std::string& hindi, float x,

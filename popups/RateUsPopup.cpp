@@ -24,10 +24,18 @@ using book_prompt::popIn;
 using popup_labels::Style;
 using zv::TextHAlignment;
 using zv::TextVAlignment;
-const Style kTitle{25, {280, 125}, TextHAlignment::Left, TextVAlignment::Top, true, {174, 32, 6, 255}};
-const Style kMessage{35, {550, 100}, TextHAlignment::Left, TextVAlignment::Top, false, {145, 56, 27, 255}};
-const Style kLater{30, {120, 65}, TextHAlignment::Center, TextVAlignment::Center, true, {0, 67, 144, 255}};
-const Style kRate{30, {120, 65}, TextHAlignment::Center, TextVAlignment::Center, true, {198, 64, 4, 255}};
+// White on the title ribbon; the rest dark on the cream panel, centred in boxes that keep clear
+// of the panel's frame (inner edge about 34 units in), the stars and the buttons.
+const Style kTitle{30, {280, 46}, TextHAlignment::Center, TextVAlignment::Center, true, {255, 255, 255, 255},
+                   {110, 20, 60, 255}, 3.0f};
+const Style kMessage{34, {540, 110}, TextHAlignment::Center, TextVAlignment::Center, true, {110, 40, 20, 255}};
+const Style kLater{30, {150, 60}, TextHAlignment::Center, TextVAlignment::Center, true, {0, 50, 110, 255}};
+const Style kRate{30, {150, 60}, TextHAlignment::Center, TextVAlignment::Center, true, {120, 40, 0, 255}};
+// Centres on the content layer, which stands at the window's origin once the panel has landed:
+// the panel (660 x 430) is centred at (512, 424), its title ribbon across the top border, the
+// row of stars under it.
+constexpr zv::Vec2 kTitleAt{512, 613};
+constexpr zv::Vec2 kMessageAt{512, 452};
 
 constexpr float kChoiceGuard = 3.0f;
 constexpr float kCloseDelay = 0.3f;
@@ -60,17 +68,18 @@ void RateUsPopup::Create_PlayArea() {
     m_later = book_prompt::addButton(m_content, "Update_BtnNo.png", {408, 292});
     m_rate = book_prompt::addButton(m_content, "Update_BtnYes.png", {617, 292});
 
-    m_title = popup_labels::make("Like The Game?", kTitle);
-    m_title->setPosition(549, 568);
+    m_title = popup_labels::make("Like The Game?", "खेल पसंद आया?", kTitle);
+    m_title->setPosition(kTitleAt);
     m_content->addChild(m_title);
-    m_message = popup_labels::make("Then Please Rate Us & Give Your Precious Review!", kMessage);
-    m_message->setPosition(550, 402);
+    m_message = popup_labels::make("Then Please Rate Us & Give Your Precious Review!",
+                                   "तो कृपया हमें रेटिंग दें और अपनी अनमोल राय लिखें!", kMessage);
+    m_message->setPosition(kMessageAt);
     m_content->addChild(m_message);
-    m_laterLabel = popup_labels::make("Later", kLater);
-    m_laterLabel->setPosition(94, 40);
+    m_laterLabel = popup_labels::make("Later", "बाद में", kLater);
+    m_laterLabel->setPosition(94, 42);
     m_later->addChild(m_laterLabel);
-    m_rateLabel = popup_labels::make("5 Star", kRate);
-    m_rateLabel->setPosition(94, 40);
+    m_rateLabel = popup_labels::make("5 Star", "5 स्टार", kRate);
+    m_rateLabel->setPosition(94, 42);
     m_rate->addChild(m_rateLabel);
 
     const float sx = m_content->getScaleX(), sy = m_content->getScaleY();

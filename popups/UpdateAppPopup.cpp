@@ -21,18 +21,25 @@ using book_prompt::popIn;
 using popup_labels::Style;
 using zv::TextHAlignment;
 using zv::TextVAlignment;
-const Style kTitle{45, {}, TextHAlignment::Left, TextVAlignment::Top, false, {174, 32, 6, 255}};
-const Style kMessage{38, {400, 130}, TextHAlignment::Left, TextVAlignment::Top, true, {145, 56, 27, 255}};
-const Style kYes{35, {}, TextHAlignment::Left, TextVAlignment::Top, false, {198, 64, 4, 255}};
-const Style kNo{35, {}, TextHAlignment::Left, TextVAlignment::Top, false, {0, 67, 144, 255}};
+// White on the title ribbon; the message dark on the cream panel, centred in a box that keeps
+// clear of the frame (inner edge about 30 units in), the ribbon and the buttons.
+const Style kTitle{45, {270, 64}, TextHAlignment::Center, TextVAlignment::Center, true, {255, 255, 255, 255},
+                   {120, 20, 10, 255}, 3.0f};
+const Style kMessage{36, {380, 150}, TextHAlignment::Center, TextVAlignment::Center, true, {110, 40, 20, 255}};
+const Style kYes{35, {150, 60}, TextHAlignment::Center, TextVAlignment::Center, true, {120, 40, 0, 255}};
+const Style kNo{35, {150, 60}, TextHAlignment::Center, TextVAlignment::Center, true, {0, 50, 110, 255}};
+// On the panel (480 x 420, from its lower-left corner): the ribbon's middle, and the room
+// between the ribbon and the buttons.
+constexpr zv::Vec2 kTitleAt{235, 342};
+constexpr zv::Vec2 kMessageAt{240, 206};
 
 constexpr float kTouchPause = 0.5f;
 constexpr float kCloseDelay = 0.4f;
 constexpr float kPopInDelay = 0.3f;
 
 
-void addButtonLabel(zv::Sprite* button, const std::string& text, const Style& style) {
-    zv::Label* label = popup_labels::make(text, style);
+void addButtonLabel(zv::Sprite* button, const std::string& english, const std::string& hindi, const Style& style) {
+    zv::Label* label = popup_labels::make(english, hindi, style);
     const zv::Size size = button->getContentSize();
     label->setPosition(size.width / 2, size.height / 2 + 4);
     button->addChild(label, 1);
@@ -62,15 +69,16 @@ void UpdateAppPopup::Create_PlayArea() {
     m_panel->setPosition(win.width / 2, win.height + 1000);
     addChild(m_panel);
 
-    m_title = popup_labels::make("UPDATE", kTitle);
-    m_title->setPosition(233, 343);
+    m_title = popup_labels::make("UPDATE", "अपडेट", kTitle);
+    m_title->setPosition(kTitleAt);
     m_panel->addChild(m_title);
     m_yes = book_prompt::addButton(m_panel, "Update_BtnYes.png", {342, 65});
     m_no = book_prompt::addButton(m_panel, "Update_BtnNo.png", {129, 65});
-    addButtonLabel(m_yes, "Yes", kYes);
-    addButtonLabel(m_no, "No", kNo);
-    m_message = popup_labels::make("Please Download New Version Available From Play Store.", kMessage);
-    m_message->setPosition(253, 193);
+    addButtonLabel(m_yes, "Yes", "हाँ", kYes);
+    addButtonLabel(m_no, "No", "नहीं", kNo);
+    m_message = popup_labels::make("Please Download New Version Available From Play Store.",
+                                   "कृपया प्ले स्टोर से नया संस्करण डाउनलोड करें।", kMessage);
+    m_message->setPosition(kMessageAt);
     m_message->setScale(0.0f);
     m_panel->addChild(m_message);
 }

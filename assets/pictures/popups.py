@@ -35,14 +35,16 @@ def exit_popup(p):
 
 @picture("RateUs_Popup.png", 660, 430)
 def rate_popup(p):
-    # Title top left at about (350, 144) of the panel, message below, buttons at the bottom
+    # Title centred on the ribbon at (330, 404) from the lower left, the message centred at
+    # (330, 243) in a 540 x 110 box, buttons at the bottom. The stars stay well inside the frame.
     ornate_panel(p, 10, 20, 640, 406, border=MAGENTA)
-    # the title label lands on the panel's top border: give it a ribbon to sit on
-    title_ribbon(p, 232, 2, 206, 46, MAGENTA)
+    title_ribbon(p, 180, 2, 300, 48, MAGENTA)
     for i in range(5):
-        rounded_star(p, 410 + i * 50, 72, 22, GOLD_LIGHT, sw=3)
-    p.path(heart_d(90, 90, 40), fill=ROSE, stroke=OUTLINE, sw=5)
-    sparkle(p, 140, 50, 12, GOLD_LIGHT)
+        rounded_star(p, 330 + (i - 2) * 54, 98, 23, GOLD_LIGHT, sw=3)
+    for x in (96, 564):
+        p.path(heart_d(x, 92, 34), fill=ROSE, stroke=OUTLINE, sw=5)
+    sparkle(p, 140, 62, 11, GOLD_LIGHT)
+    sparkle(p, 520, 62, 11, GOLD_LIGHT)
 
 
 @picture("Update_Popup.png", 480, 420)

@@ -95,7 +95,7 @@ TEST_F(CompletePopupTest, TheBackKeyAndTouchesOutsideTheButtonsDoNothing) {
 TEST_F(CompletePopupTest, HindiTextsUseTheSystemFont) {
     isHindi = true;
     open(39);
-    EXPECT_NE(findLabel("स्तर पुर्ण"), nullptr);
+    EXPECT_NE(findLabel("स्तर पूर्ण"), nullptr);
     EXPECT_NE(findLabel("अगला स्तर"), nullptr);
     savePicture("complete_popup_hindi.png");
 }
