@@ -73,7 +73,12 @@ const ObjectSlots kObjectSlots[] = {
 };
 constexpr int kObjectsPerFace = 4;
 constexpr int kObjectZ = 5;
-constexpr zv::Color3B kLockedTint{100, 100, 100};
+// Locked entries are paler, not muddy: a light tint at part opacity over the page, and a padlock.
+constexpr zv::Color3B kLockedTint{235, 225, 215};
+constexpr uint8_t kLockedOpacity = 150;
+// The padlock and the hand sit on the card's round picture (in the card's own space).
+constexpr zv::Vec2 kCardPicture{76, 80};
+constexpr float kHintHandScale = 1.1f;
 
 struct BookEntry {
     int sheet;
@@ -297,7 +302,16 @@ void LevelScreen3::markUnlockedEntries() {
     m_hintedEntry = -1;
     for (int i = 0; i < 4; ++i) {
         zv::Sprite* object = levelEntry(i);
-        if (!object || !store.getBoolForKey(unlockKey(kFirstLevel + i))) continue;
+        if (!object) continue;
+        if (!store.getBoolForKey(unlockKey(kFirstLevel + i))) {
+            object->setOpacity(kLockedOpacity);
+            for (zv::Node* caption : object->getChildren()) caption->setOpacity(kLockedOpacity);
+            zv::Sprite* padlock = zv::Sprite::create("Level_Padlock.png");
+            padlock->setPosition(kCardPicture);
+            padlock->setName("padlock");
+            object->addChild(padlock, 10);
+            continue;
+        }
         object->setColor(zv::Color3B{255, 255, 255});
         m_entryHints[i] = HintAnimation::create();
         object->addChild(m_entryHints[i], 100);
@@ -313,9 +327,9 @@ void LevelScreen3::markUnlockedEntries() {
     zv::Sprite* object = levelEntry(m_hintedEntry);
     HintAnimation* hint = m_entryHints[m_hintedEntry];
     hint->HideHint();
-    if (hint->tapHand()) hint->tapHand()->setScale(0.7f);
-    const zv::Size size = object->getContentSize();
-    hint->ShowTapHintHand({size.width / 2 - 20, size.height / 2 + 20}, -30, 0.2f, 0.7f);
+    if (hint->tapHand()) hint->tapHand()->setScale(kHintHandScale);
+    // Big enough to see across the room, its fingertip on the card's picture.
+    hint->ShowTapHintHand(kCardPicture + zv::Vec2{10, -10}, -30, 0.2f, kHintHandScale);
     // Every level done: nothing left to point at.
     if (unlocked > 4) hint->HideHint();
 }
@@ -374,6 +388,11 @@ void LevelScreen3::createMoreGamesStrip() {
         strip->addChild(icon);
         x -= icon->getContentSize().width + 40;
     }
+    // The strip's name beside its icons: other games, not levels.
+    zv::Sprite* tab = zv::Sprite::create(localized("MoreGames_Tab.png"));
+    tab->setPosition(strip->getPosition() + zv::Vec2{100, 50});
+    tab->setGlobalZOrder(kStripGlobalZ);
+    addChild(tab, 100);
     strip->jumpToBottom();
     strip->runAction(zv::Sequence::create(zv::DelayTime::create(1.0f),
                                           zv::CallFunc::create([strip] { strip->scrollToTop(1.0f, true); })));

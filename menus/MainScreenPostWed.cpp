@@ -31,6 +31,7 @@
 #include "core/Navigation.hpp"
 #include "common/MoreAppBTNCommon.hpp"
 #include "menus/moreGame.hpp"
+#include "engine/ui/ScrollView.hpp"
 #include "popups/GrownUpGate.hpp"
 
 namespace {
@@ -61,6 +62,8 @@ constexpr zv::Vec2 kPiece7At[2] = {{93, 116}, {302, 113}};
 constexpr float kPiece7Delay[2] = {2.0f, 2.2f};
 constexpr zv::Vec2 kBarAt{207, -13};
 constexpr float kDropHeight = 500;
+// Written for the reference shape like the edge buttons: it moves out with the left edge.
+constexpr zv::Vec2 kPrivacyPillAt{102, 40};
 
 using screen::winSize;
 void playEffect(const char* file) { zv::AudioEngine::instance().playEffect(file); }
@@ -188,12 +191,15 @@ void MainScreenPostWed::buildDecorations() {
     for (size_t f = 0; f < list.size(); ++f) inOrder.emplace_back(list[f].get());
     for (size_t f = 0; f < list.size(); ++f) halfway.emplace_back(list[(f + 3) % list.size()].get());
     for (int k = 0; k < kSeriesAnimations; ++k) {
+        // The two under the middle of the title board only crossed its words.
+        if (k == 3 || k == 4) continue;
         zv::Sprite* lamp = createSprite(this, "MSPostWedSeries1.png", {85.0f * k - 110 + 720.0f * (k / 6), 490});
         const bool shifted = k == 0 || k == 2 || k == 5;
         if (zv::Animate* animate = zv::Animate::create(shifted ? halfway : inOrder, 0.1f))
             lamp->runAction(forever(animate));
     }
-    createSprite(this, "MSPostWedKalash.png", {702, 130});
+    // On the rangoli beside the dancer, no longer in front of her feet.
+    createSprite(this, "MSPostWedKalash.png", {505, 120})->setScale(0.85f);
 }
 
 void MainScreenPostWed::buildCharacter() {
@@ -334,14 +340,14 @@ void MainScreenPostWed::buildLanguagePopup() {
 
 void MainScreenPostWed::buildPromotions() {
     const zv::Size win = winSize();
-    m_privacy = zv::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 40);
+    // For parents, not for the child: small dark words on a light pill in the lower left corner,
+    // where nothing of the play is. The pill is the target, so it is a finger high.
+    m_privacyPill = createSprite(this, "MS_PrivacyPill.png", {kPrivacyPillAt.x - static_cast<float>(I5_Width), kPrivacyPillAt.y}, 1);
+    m_privacy = zv::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 24);
     m_privacy->enableBold(true);
-    m_privacy->setTextColor({0, 0, 0, 255});
-    m_privacy->enableOutline({0, 0, 0, 255}, 2);
-    m_privacy->setAnchorPoint({1.0f, 0.0f});
-    // Written for the reference shape; it keeps its distance to the visible right edge on others.
-    m_privacy->setPosition(win.width + 50 + screen::edgeShift(), 10);
-    addChild(m_privacy, 1);
+    m_privacy->setTextColor({74, 36, 16, 255});
+    m_privacy->setPosition(m_privacyPill->getContentSize().width / 2, m_privacyPill->getContentSize().height / 2);
+    m_privacyPill->addChild(m_privacy, 1);
 
     m_moreApp = createLayer<MoreAppBTNCommon>();
     if (m_moreApp) {
@@ -353,6 +359,12 @@ void MainScreenPostWed::buildPromotions() {
         addChild(m_moreGames, 100);
         m_moreGames->setGlobalZOrder(5000);
         m_moreGames->setPosition(m_moreGames->getPosition() + zv::Vec2{40 + screen::edgeShift(), -50});
+        // The column's name under it: other games, not levels.
+        const zv::ui::ScrollView* view = m_moreGames->scrollView();
+        const zv::Vec2 foot = m_moreGames->getPosition() + view->getPosition() +
+                              zv::Vec2{view->getContentSize().width / 2, -34};
+        zv::Sprite* tab = createSprite(this, isHindi ? "Hindi_MoreGames_Tab.png" : "MoreGames_Tab.png", foot, 100);
+        tab->setScale(0.8f);
     }
 }
 
@@ -396,7 +408,7 @@ bool MainScreenPostWed::onTouchesBegan(const zv::Touch& touch) {
         });
         return true;
     }
-    if (hits(m_privacy, at)) {
+    if (hits(m_privacyPill, at)) {
         GrownUpGate::ask([] { zv::openUrl(settings::kPrivacyPolicyUrl); });
         return true;
     }

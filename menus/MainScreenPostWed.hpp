@@ -54,6 +54,8 @@ public:
     [[nodiscard]] zv::Sprite* closeButton() const { return m_close; }
     [[nodiscard]] zv::Sprite* languageButton() const { return m_language; }
     [[nodiscard]] zv::Label* privacyLabel() const { return m_privacy; }
+    /// The pill the privacy words sit on: what a finger hits.
+    [[nodiscard]] zv::Sprite* privacyPill() const { return m_privacyPill; }
     [[nodiscard]] zv::Sprite* developerButton() const { return m_developer; }
     [[nodiscard]] zv::SkeletonAnimation* character() const { return m_character; }
 
@@ -84,6 +86,7 @@ private:
     zv::SkeletonAnimation* m_character = nullptr;
     zv::Sprite* m_developer = nullptr;
     zv::Label* m_privacy = nullptr;
+    zv::Sprite* m_privacyPill = nullptr;
     ParticleSetup* m_particles = nullptr;
     MoreAppBTNCommon* m_moreApp = nullptr;
     moreGame* m_moreGames = nullptr;

@@ -1,5 +1,7 @@
 #include "menus/moreGame.hpp"
 
+#include <algorithm>
+
 #include "core/BuildSettings.hpp"
 #include "common/SoundCues.hpp"
 #include "common/SceneListeners.hpp"
@@ -19,6 +21,8 @@ constexpr const char* kIcons[] = {"MoreGamesIconButton1.png", "MoreGamesIconButt
 constexpr float kGlobalZ = 5000.0f;
 constexpr zv::Size kViewSize{100, 500};
 constexpr zv::Vec2 kViewAt{960, 150};
+// One icon (94 high) and its gap.
+constexpr float kIconStep = 100.0f;
 
 
 zv::ActionInterval* wiggle() {
@@ -46,10 +50,12 @@ bool moreGame::init() {
     m_storeUrls.assign(std::begin(settings::kMoreGameUrls), std::end(settings::kMoreGameUrls));
     m_icons.assign(std::begin(kIcons), std::end(kIcons));
     const float width = m_scroll->getContentSize().width;
-    m_scroll->setInnerContainerSize({width, 114.0f * static_cast<float>(m_storeUrls.size()) + 60.0f});
+    // Packed close enough that all five fit in the view: no icon is ever cut at its edge.
+    const float rows = kIconStep * static_cast<float>(m_storeUrls.size());
+    m_scroll->setInnerContainerSize({width, std::max(m_scroll->getContentSize().height, rows)});
     // The inner size resets the view to the top; the column starts at its bottom.
     m_scroll->jumpToBottom();
-    float y = m_scroll->getInnerContainerSize().height - 52;
+    float y = m_scroll->getInnerContainerSize().height - kIconStep / 2;
     for (size_t i = 0; i < m_storeUrls.size(); ++i) {
         const std::string& icon = m_icons[i];
         const auto type = zv::FileUtils::instance().isFileExist(icon) ? zv::ui::TextureResType::Local
@@ -63,7 +69,7 @@ bool moreGame::init() {
         button->runAction(zv::RepeatForever::create(wiggle()));
         button->setGlobalZOrder(kGlobalZ);
         m_buttons.emplace_back(button);
-        y -= button->getContentSize().height + 20;
+        y -= kIconStep;
     }
 
     m_touchListener = dispatcher().addTouchListener(

@@ -78,7 +78,7 @@ bool GrownUpGate::init() {
     setGlobalZOrder(kGlobalZ);
 
     m_dimmer = gateSprite(this, "Complete_PopupBg.png", {win.width / 2, win.height / 2});
-    m_dimmer->setOpacity(220);
+    m_dimmer->setOpacity(255);
     m_panel = gateSprite(this, "Gate_Panel.png", {win.width / 2, win.height / 2});
     gateLabel(m_panel, "For grown-ups", "बड़ों के लिए", kTitleAt, 44, kTitleColour);
     zv::Label* words = gateLabel(m_panel, "Hold the button for 3 seconds", "बटन को 3 सेकंड तक दबाए रखें", kWordsAt,

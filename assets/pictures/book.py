@@ -6,7 +6,9 @@ pictures used only as backs are drawn mirrored here and read correctly in the bo
 from art import (CREAM, DEEP_RED, GLOW, GOLD, GOLD_LIGHT, GOLD_SHADE, LEAF, MAGENTA, MARIGOLD, OUTLINE,
                  PEACOCK, ROSE, SAFFRON, SAND, VERMILION, WHITE, EVENING, DUSK, diya, garland_swag,
                  glossy_pill, heart_d, kalash, leaf, lighten, marigold, person_head, picture, rangoli, rose,
-                 rounded_star, sparkle, SKIN)
+                 rounded_star, sparkle, text_width, SKIN)
+
+from promo import PROMO, out_badge, promo_border
 
 PW, PH = 430, 560
 
@@ -187,6 +189,10 @@ def other_game_page(p, which, hindi):
     paper(p, spine_left=which != 0)  # the first one is a left page
     titles = [("Mehndi Party", "मेहंदी पार्टी"), ("Wedding Dress Up", "शादी की सजावट")]
     sub = ("Another fun game!", "एक और मज़ेदार खेल!")
+    # A "More games" tab over the page: an advertisement, not a level
+    promo_border(p, 26, 26, PW - 52, PH - 52, 22, sw=10)
+    p.rect(PW / 2 - 100, 14, 200, 46, r=16, fill=PROMO, stroke=OUTLINE, sw=4)
+    p.text(PW / 2, 46, "और गेम" if hindi else "More games", 26, fill=WHITE, stroke=OUTLINE, sw=5, max_width=180)
     p.text(PW / 2, 96, sub[hindi], 26, fill=DEEP_RED, stroke=WHITE, sw=4)
     p.text(PW / 2, 150, titles[which][hindi], 46, fill=MAGENTA if which == 0 else PEACOCK, stroke=WHITE, sw=8,
            max_width=340)
@@ -262,9 +268,26 @@ def level_card(p, key):
     p.text(126, 37, str(number), 26)
 
 
+def caption_size(hindi, width=200, largest=34):
+    """One size for all four captions of a language: the largest at which the longest fits."""
+    longest = max(text_width(v[2 if hindi else 1], 100) for v in LEVELS.values())
+    return min(largest, int(100 * width / longest))
+
+
 def level_caption(p, key, hindi):
     text = LEVELS[key][2 if hindi else 1]
-    p.text(232, 84, text, 34, fill=DEEP_RED, stroke=WHITE, sw=6, max_width=200)
+    p.text(232, 84, text, caption_size(hindi), fill=DEEP_RED, stroke=WHITE, sw=6)
+
+
+@picture("Level_Padlock.png", 76, 88)
+def level_padlock(p):
+    # The badge of a locked level, on the card's picture
+    p.circle(38, 50, 34, fill=WHITE, stroke=OUTLINE, sw=4, opacity=0.95)
+    p.path("M24,46 L24,32 A14,14 0 0 1 52,32 L52,46", stroke=OUTLINE, sw=11)
+    p.path("M24,46 L24,32 A14,14 0 0 1 52,32 L52,46", stroke="#D9DDE3", sw=6)
+    p.rect(16, 42, 44, 34, r=8, fill=p.lin([(0, GOLD_LIGHT), (1, GOLD)]), stroke=OUTLINE, sw=3.5)
+    p.circle(38, 55, 5, fill=OUTLINE)
+    p.rect(36, 56, 4, 12, r=2, fill=OUTLINE)
 
 
 for _key in LEVELS:
@@ -275,8 +298,10 @@ for _key in LEVELS:
 
 
 def link_button(p):
-    glossy_pill(p, 4, 4, p.w - 8, p.h - 8, LEAF, r=34)
-    p.poly([(34, 30), (34, 78), (72, 54)], fill=WHITE, stroke=OUTLINE, sw=4)
+    # The promotion look, not the game's green play button: striped border and the way-out badge
+    glossy_pill(p, 8, 8, p.w - 16, p.h - 16, PROMO, r=30)
+    promo_border(p, 8, 8, p.w - 16, p.h - 24, 30, sw=9)
+    out_badge(p, 52, 50, 24)
 
 
 def link_caption(p, hindi):

@@ -12,7 +12,7 @@ def gate_panel(p):
     p.rect(4, 4, 612, 404, r=30, fill=p.lin([(0, lighten(EVENING, 0.2)), (1, EVENING)]), stroke=OUTLINE, sw=5)
     p.rect(20, 20, 580, 372, r=20, fill=p.lin([(0, WHITE), (1, CREAM)]), stroke=OUTLINE, sw=3)
     # a quiet band under the title
-    p.rect(130, 60, 360, 6, r=3, fill=GOLD)
+    p.rect(150, 84, 320, 5, r=2.5, fill=GOLD)
 
 
 def padlock(p, cx, cy, s):

@@ -162,3 +162,10 @@ def play_button(p):
         marigold(p, 110 + 88 * math.cos(a), 104 + 88 * math.sin(a), 15, MARIGOLD if k % 2 else SAFFRON)
     glossy_circle(p, 110, 104, 76, LEAF, sw=6)
     p.poly([(88, 66), (88, 142), (150, 104)], fill=WHITE, stroke=OUTLINE, sw=6)
+
+
+@picture("MS_PrivacyPill.png", 210, 80)
+def privacy_pill(p):
+    # For parents: a quiet light pill in a corner; the words are the game's label on it
+    p.rect(6, 16, p.w - 12, p.h - 24, r=26, fill="#000000", opacity=0.2)
+    p.rect(4, 10, p.w - 8, p.h - 24, r=26, fill=CREAM, stroke=OUTLINE, sw=3, opacity=0.92)

@@ -239,30 +239,7 @@ def more_app(p):
         p.rect(x - 11, y - 11, 22, 22, r=6, fill=(WHITE, GOLD_LIGHT, GOLD_LIGHT, WHITE)[i], stroke=OUTLINE, sw=2.5)
 
 
-def more_games_icon(p, i):
-    """Round-cornered app icons for the maker's other games, each its own theme. Drawn on a
-    120-unit grid and scaled to the 94 × 94 the column and the book's strip lay out."""
-    p.open(transform=f"scale({p.w / 120:.4f})")
-    cols = [(VERMILION, MARIGOLD), (PEACOCK, "#7FD1C7"), (MAGENTA, "#F6A5C9"), (LEAF, "#C9E58A"), (DUSK, "#B7A3E0")]
-    a, b = cols[i]
-    p.rect(6, 10, 112, 110, r=26, fill="#000000", opacity=0.25)
-    p.rect(4, 4, 112, 110, r=26, fill=p.lin([(0, b), (1, a)]), stroke=OUTLINE, sw=4)
-    cx, cy = 60, 58
-    if i == 0:
-        rounded_star(p, cx, cy, 34, GOLD_LIGHT)
-    elif i == 1:
-        p.path(heart_d(cx, cy, 28), fill=ROSE, stroke=OUTLINE, sw=4)
-    elif i == 2:
-        marigold(p, cx, cy, 32, MARIGOLD)
-    elif i == 3:
-        kalash(p, cx, cy + 40, 0.55)
-    else:
-        diya(p, cx, cy + 22, 1.4)
-    p.rect(16, 12, 88, 20, r=10, fill=WHITE, opacity=0.3)
-    p.close()
-
-
-family([(f"MoreGamesIconButton{n}.png", 94, 94) for n in (1, 2, 4, 5, 7)], more_games_icon)
+# The other games' tiles ("MoreGamesIconButton*.png") live with the promotion look in promo.py.
 
 
 # --- hint indicators --------------------------------------------------------------------------

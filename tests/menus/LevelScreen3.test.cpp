@@ -21,9 +21,15 @@ TEST_F(LevelBook, FreshInstallOpensOnTheLevelSpreadWithOnlyTheFirstLevelOpen) {
     EXPECT_TRUE(zv::UserDefault::instance().getBoolForKey("Level_38_Unlocked"));
     ASSERT_NE(book->levelEntry(0), nullptr);
     EXPECT_TRUE(isWhite(book->levelEntry(0)));
+    EXPECT_EQ(book->levelEntry(0)->getChildByName("padlock"), nullptr);
     for (int i = 1; i < 4; ++i) {
-        ASSERT_NE(book->levelEntry(i), nullptr) << i;
-        EXPECT_EQ(book->levelEntry(i)->getColor(), (zv::Color3B{100, 100, 100})) << "entry " << i;
+        zv::Node* entry = book->levelEntry(i);
+        ASSERT_NE(entry, nullptr) << i;
+        // Paler, not darker, and with a padlock on its picture.
+        EXPECT_FALSE(isWhite(entry)) << "entry " << i;
+        EXPECT_GE(entry->getColor().r, 200) << "entry " << i;
+        EXPECT_LT(entry->getOpacity(), 255) << "entry " << i;
+        EXPECT_NE(entry->getChildByName("padlock"), nullptr) << "entry " << i;
     }
     EXPECT_EQ(book->hintedEntry(), 0);
     EXPECT_TRUE(handShowing(book, 0));

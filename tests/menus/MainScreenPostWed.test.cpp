@@ -29,7 +29,7 @@ TEST_F(MainScreen, TheFirstStartAsksForALanguageAndBlocksEverythingButThePrivacy
     EXPECT_EQ(trace().count("scene"), 0u);
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_EQ(screen->titleRoot()->getScale(), 1.0f);
-    harness().tap(screenPoint(screen->privacyLabel()) + zv::Vec2{-100, 20});
+    tapAt(screen->privacyPill());
     EXPECT_EQ(urlsOpened(), 0u);  // not before a grown-up has passed the gate
     ASSERT_TRUE(passGrownUpGate(harness()));
     ASSERT_EQ(urlsOpened(), 1u);

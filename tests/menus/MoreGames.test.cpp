@@ -9,17 +9,19 @@
 
 class MoreGames : public MenusTest {};
 
-TEST_F(MoreGames, TheColumnHoldsFiveIconsAndGlidesToItsTopInTheSecondSecond) {
+TEST_F(MoreGames, TheColumnFitsAllFiveIconsInItsViewSoNoneIsCutAtTheEdge) {
     moreGame* column = runLayer<moreGame>();
     zv::ui::ScrollView* view = column->scrollView();
-    EXPECT_EQ(view->getInnerContainerSize().height, 630.0f);
+    EXPECT_EQ(view->getInnerContainerSize().height, 500.0f);
     ASSERT_EQ(column->buttons().size(), 5u);
-    EXPECT_EQ(column->buttons()[0]->getPosition().y, 578.0f);
-    EXPECT_EQ(view->getInnerContainerPosition().y, 0.0f);  // the bottom
-    advance(1.0);
-    EXPECT_EQ(view->getInnerContainerPosition().y, 0.0f);
-    advance(1.1);
-    EXPECT_EQ(view->getInnerContainerPosition().y, 500.0f - 630.0f);  // the top
+    for (size_t i = 0; i < 5; ++i) {
+        const zv::Rect box = column->buttons()[i]->getBoundingBox();
+        EXPECT_GE(box.minY(), 0.0f) << i;
+        EXPECT_LE(box.maxY(), 500.0f) << i;
+    }
+    EXPECT_EQ(column->buttons()[0]->getPosition().y, 450.0f);
+    advance(2.1);
+    EXPECT_EQ(view->getInnerContainerPosition().y, 0.0f);  // nothing to glide to
 }
 
 TEST_F(MoreGames, AnIconOpensItsGamesStorePage) {
