@@ -126,29 +126,30 @@ def icon_clock(p, cx, cy, s):
 
 # --- word and arrow buttons -------------------------------------------------------------------
 
+# The way-on buttons carry no words: a child who reads neither English nor Hindi still knows a
+# big tick (done, OK) and an arrow (next, back) at a glance.
+
 # 132 wide, so that at the activities' places it clears the overlay's level button beside it.
 @picture("Done.png", 132, 100)
 def done(p):
     glossy_pill(p, 4, 4, p.w - 8, p.h - 8, LEAF)
-    icon_tick(p, 32, 46, 30)
-    p.text(84, 58, "Done", 30)
+    icon_tick(p, p.w / 2, 44, 66)
 
 
 @picture("IS_OK.png", 200, 104)
 def is_ok(p):
-    word_button(p, "OK", LEAF, 48)
+    glossy_pill(p, 4, 4, p.w - 8, p.h - 8, LEAF)
+    icon_tick(p, p.w / 2, 46, 72)
 
 
-def arrow_word_button(p, word, direction):
+def arrow_button(p, direction):
     glossy_pill(p, 4, 4, p.w - 8, p.h - 8, SAFFRON)
-    ax = p.w - 42 if direction > 0 else 42
-    icon_arrow(p, ax, (p.h - 8) / 2 + 2, 44, direction)
-    tx = (p.w - 40) / 2 - 6 if direction > 0 else (p.w + 40) / 2 + 6
-    p.text(tx, (p.h - 8) / 2 + 14, word, 32, max_width=p.w - 100)
+    # the arrow's shape reaches 0.6 ahead and 0.55 behind its centre: shift it to sit mid-pill
+    icon_arrow(p, p.w / 2 - direction * 2, (p.h - 8) / 2 + 1, 62, direction)
 
 
-picture("Next.png", 170, 100)(lambda p: arrow_word_button(p, "Next", 1))
-picture("Previous.png", 170, 100)(lambda p: arrow_word_button(p, "Back", -1))
+picture("Next.png", 170, 100)(lambda p: arrow_button(p, 1))
+picture("Previous.png", 170, 100)(lambda p: arrow_button(p, -1))
 
 
 @picture("Home.png", 104, 104)
@@ -163,12 +164,27 @@ def level(p):
     icon_book(p, 52, 48, 56)
 
 
+def icon_play_screen(p, cx, cy, s):
+    """A video screen with a play sign: what a rewarded video looks like to a child."""
+    p.rect(cx - s * 0.6, cy - s * 0.42, s * 1.2, s * 0.84, r=s * 0.16, fill=WHITE, stroke=OUTLINE, sw=3.5)
+    p.poly([(cx - s * 0.16, cy - s * 0.24), (cx - s * 0.16, cy + s * 0.24), (cx + s * 0.26, cy)], fill=VERMILION,
+           stroke=OUTLINE, sw=2.5)
+
+
+def icon_skip(p, cx, cy, s, col=WHITE):
+    """Skip forward: two arrowheads against a bar."""
+    for dx in (-0.42, 0.0):
+        x0 = cx + dx * s
+        p.poly([(x0, cy - s * 0.34), (x0 + s * 0.36, cy), (x0, cy + s * 0.34)], fill=col, stroke=OUTLINE, sw=3)
+    p.rect(cx + s * 0.38, cy - s * 0.34, s * 0.12, s * 0.68, r=2, fill=col, stroke=OUTLINE, sw=3)
+
+
+# Watch a video, skip the level: the play screen and the skip-forward sign, no word.
 @picture("LevelSkipWithVideoButton.png", 128, 104)
 def skip_video(p):
     glossy_pill(p, 4, 4, 120, 96, MAGENTA, r=26)
-    icon_video(p, 44, 42, 44)
-    p.text(96, 52, "»", 40)
-    p.text(64, 82, "Skip", 22)
+    icon_play_screen(p, 42, 46, 40)
+    icon_skip(p, 93, 46, 40)
 
 
 # Blank buttons: the game writes their words as labels
