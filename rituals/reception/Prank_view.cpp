@@ -206,13 +206,12 @@ constexpr float kOkPulseScale = 1.1f;
 constexpr float kOkPulseBeat = 0.3f;
 constexpr unsigned kOkPulseTimes = 4294967295u;
 constexpr const char* kRulesEnglish =
-    "If you see an exclamation mark, it seems somebody is coming, make sure couple don't kiss each other or share "
-    "sweets in anybody's presence and also complete it in given time period. Take the photo when somebody is on the "
-    "stage.";
+    "If you see an exclamation mark, somebody is coming: make sure the couple don't kiss each other or share "
+    "sweets in anybody's presence, and finish in the given time. Take the photo when somebody is on the stage.";
 constexpr const char* kRulesHindi =
     "अगर आपको लाल चिह्न दिखाई देता है तो मंच पर कोई आ रहा है और सुनिश्चित करें कि दूल्हा और दुल्हन "
-    "एक-दूसरे को चुम्बन न करें या किसी की उपस्थिति में मिठाई साझा न करें और इसे दिए गए समय में पूरा करें । "
-    "जब कोई व्यक्ति मंच पर आये तो उनके साथ फोटो खिंचाए ।";
+    "एक-दूसरे को चुम्बन न करें या किसी की उपस्थिति में मिठाई साझा न करें और इसे दिए गए समय में पूरा करें। "
+    "जब कोई व्यक्ति मंच पर आए तो उनके साथ फोटो खिंचवाएँ।";
 
 // ---- the photo ----
 constexpr float kPhotoBusy = 2.0f;
