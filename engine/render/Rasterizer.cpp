@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/PortableKernels.hpp"
 #include "engine/render/SpanBlend.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -271,55 +272,20 @@ ZV_SSSE3 void sampleInteriorSsse3(const TexView& tex, int32_t s, int32_t t, int3
     if (i < n) sampleInteriorSse2(tex, s, t, ds, dt, n - i, out + i);
 }
 
-// Two samples, one per 128-bit lane, as bilinearOneSsse3 computes them.
-ZV_AVX2 inline __m256i bilinearTwoAvx2(const TexView& tex, int32_t s0, int32_t t0, int32_t s1, int32_t t1) {
-    const ptrdiff_t stride = tex.stride;
-    const __m256i order = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15,
-                                           0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
-    const int wx0 = (s0 >> 9) & 127, wy0 = (t0 >> 9) & 127, wx1 = (s1 >> 9) & 127, wy1 = (t1 >> 9) & 127;
-    const Px* p0 = tex.texels + (t0 >> 16) * stride + (s0 >> 16);
-    const Px* p1 = tex.texels + (t1 >> 16) * stride + (s1 >> 16);
-    const __m128i q0 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p0)),
-                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wy0 == 0 ? p0 : p0 + stride)));
-    const __m128i q1 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p1)),
-                                          _mm_loadl_epi64(reinterpret_cast<const __m128i*>(wy1 == 0 ? p1 : p1 + stride)));
-    const int wt0 = wy0 == 0 ? 64 : 128 - wy0, wb0 = wy0 == 0 ? 64 : wy0;
-    const int wt1 = wy1 == 0 ? 64 : 128 - wy1, wb1 = wy1 == 0 ? 64 : wy1;
-    const __m256i taps = _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(q0), q1, 1), order);
-    const __m256i wv = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi16(static_cast<int16_t>((wb0 << 8) | wt0))),
-                                               _mm_set1_epi16(static_cast<int16_t>((wb1 << 8) | wt1)), 1);
-    const __m256i wh = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_set1_epi32((wx0 << 16) | (128 - wx0))),
-                                               _mm_set1_epi32((wx1 << 16) | (128 - wx1)), 1);
-    return _mm256_srli_epi32(_mm256_madd_epi16(_mm256_maddubs_epi16(taps, wv), wh), 14);
-}
-
-// Eight samples per round.
-ZV_AVX2 void sampleInteriorAvx2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i a = bilinearTwoAvx2(tex, s, t, s + 4 * ds, t + 4 * dt);            // pixels 0 | 4
-        const __m256i b = bilinearTwoAvx2(tex, s + ds, t + dt, s + 5 * ds, t + 5 * dt);  // 1 | 5
-        const __m256i c = bilinearTwoAvx2(tex, s + 2 * ds, t + 2 * dt, s + 6 * ds, t + 6 * dt);
-        const __m256i d = bilinearTwoAvx2(tex, s + 3 * ds, t + 3 * dt, s + 7 * ds, t + 7 * dt);
-        // Lanes stay apart in the packs: (0 1 2 3 | 4 5 6 7).
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_packus_epi16(_mm256_packs_epi32(a, b), _mm256_packs_epi32(c, d)));
-        s += 8 * ds;
-        t += 8 * dt;
-    }
-    if (i < n) sampleInteriorSsse3(tex, s, t, ds, dt, n - i, out + i);
-}
 #endif
 
 void sampleInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
 #ifdef __SSE2__
     switch (kernelTier()) {
-        case KernelTier::Avx2: sampleInteriorAvx2(tex, s, t, ds, dt, n, out); return;
+        // The AVX2 tier samples four at a time too: its two-lane gathers (8-bit inserts into both
+        // halves) cost more than they save, 15-40 % on skeletons, even on the book's pages.
+        case KernelTier::Avx2:
         case KernelTier::Ssse3: sampleInteriorSsse3(tex, s, t, ds, dt, n, out); return;
-        case KernelTier::Sse2: break;
+        case KernelTier::Sse2: sampleInteriorSse2(tex, s, t, ds, dt, n, out); return;
+        case KernelTier::Portable: break;
     }
 #endif
-    sampleInteriorSse2(tex, s, t, ds, dt, n, out);
+    portable::sampleInterior(tex.texels, tex.stride, s, t, ds, dt, n, out);
 }
 
 // The k in [0, n) with lo ≤ s0 + k·ds < hi, as [first, last] (empty when first > last).
@@ -753,6 +719,7 @@ ZV_SSSE3 void horizontalOverSsse3(const int16_t* pairs, const int32_t* col, cons
 // Vertical pass of the separable filter: for texel columns [i0, i1] writes the pair
 // (V[i], V[i+1]) per channel, V = top·(128 − wy) + bottom·wy, zero outside the frame.
 void verticalPairs(const TexView& tex, const Px* top, const Px* bot, int wy, int i0, int i1, int16_t* out) {
+    if (kernelTier() == KernelTier::Portable) return portable::verticalPairs(top, bot, wy, tex.x0, tex.x1, i0, i1, out);
     auto value = [&](int i, int c) -> int16_t {
         if (i < tex.x0 || i >= tex.x1) return 0;
         const int a = (top[i] >> (8 * c)) & 0xff, b = (bot[i] >> (8 * c)) & 0xff;
@@ -782,6 +749,7 @@ void verticalPairs(const TexView& tex, const Px* top, const Px* bot, int wy, int
 
 // Horizontal pass: out[k] = pair[col[k]] weighted (128 − w, w), 14 fractional bits dropped.
 void horizontalPass(const int16_t* pairs, const int32_t* col, const int32_t* weight, int n, Px* out) {
+    if (kernelTier() == KernelTier::Portable) return portable::horizontalPass(pairs, col, weight, n, out);
 #ifdef __SSE2__
     int k = 0;
     for (; k + 2 <= n; k += 2) {
@@ -811,6 +779,8 @@ void horizontalPass(const int16_t* pairs, const int32_t* col, const int32_t* wei
 // horizontal taps straight from the texture; `col` is relative to `iMin`.
 void horizontalFromRow(const TexView& tex, const Px* row, const int32_t* col, int iMin, const int32_t* weight, int n,
                        Px* out) {
+    if (kernelTier() == KernelTier::Portable)
+        return portable::horizontalFromRow(row, tex.x0, tex.x1, col, iMin, weight, n, out);
     auto scalar = [&](int k) {
         const int i = col[k] + iMin;
         const uint32_t a = i >= tex.x0 && i < tex.x1 ? row[i] : 0, b = i + 1 >= tex.x0 && i + 1 < tex.x1 ? row[i + 1] : 0;
@@ -847,6 +817,8 @@ void horizontalFromRow(const TexView& tex, const Px* row, const int32_t* col, in
 // the frame read as zero.
 void horizontalRow(const TexView& tex, const Px* row, const int32_t* col, int iMin, const int32_t* weight, int n,
                    int kIn0, int kIn1, int16_t* out) {
+    if (kernelTier() == KernelTier::Portable)
+        return portable::horizontalRow(row, tex.x0, tex.x1, col, iMin, weight, n, kIn0, kIn1, out);
     auto scalar = [&](int k) {
         const int i = col[k] + iMin;
         const uint32_t a = i >= tex.x0 && i < tex.x1 ? row[i] : 0, b = i + 1 >= tex.x0 && i + 1 < tex.x1 ? row[i + 1] : 0;
@@ -872,6 +844,7 @@ void horizontalRow(const TexView& tex, const Px* row, const int32_t* col, int iM
 // Vertical pass over two horizontally filtered rows: (top·(128 − wy) + bottom·wy) >> 14, the same
 // sum of texel × weight products as the vertical-first order, so the pixels are identical.
 void verticalFromRows(const int16_t* top, const int16_t* bot, int wy, int n, Px* out) {
+    if (kernelTier() == KernelTier::Portable) return portable::verticalFromRows(top, bot, wy, n, out);
     int k = 0;
 #ifdef __SSE2__
     const __m128i w = _mm_set1_epi32((wy << 16) | (128 - wy));
@@ -963,9 +936,12 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
     const int32_t* broad = nullptr;   // weights for the SSSE3 kernels
 #ifdef __SSE2__
     const KernelTier tier = kernelTier();
-    if (tier != KernelTier::Sse2) {
+    if (tier > KernelTier::Sse2) {
         sc.spreadWeight.resize(static_cast<size_t>(width) * 4 + 16);
-        if (tier == KernelTier::Avx2) {
+        // Rows magnified in y take the SSSE3 kernels on the AVX2 tier too: filtering each texel
+        // row once for the rows that share it beats the eight-pixel kernels run on every row
+        // (0.7 against 2.7 ms on an introduction's panel, measured in one run).
+        if (tier == KernelTier::Avx2 && std::abs(t.b) > 1.0) {
             spreadWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
             spread = sc.spreadWeight.data();
         } else {
@@ -1041,7 +1017,7 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
                 blendSpan(dst, span, width, blender);
                 continue;
             }
-            if (blender.kind == BlendKind::Over) {
+            if (blender.kind == BlendKind::Over && tier != KernelTier::Portable) {
                 if (blender.modulated()) verticalOverRows<true>(top, bot, wy, width, blender.modulate, target.row(y) + x0);
                 else verticalOverRows<false>(top, bot, wy, width, blender.modulate, target.row(y) + x0);
                 continue;

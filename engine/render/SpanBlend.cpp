@@ -1,6 +1,10 @@
 #include "engine/render/SpanBlend.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/render/PortableKernels.hpp"
 
 #ifdef __SSE2__
 #include <immintrin.h>
@@ -179,34 +183,6 @@ ZV_AVX2 inline __m256i modulate8(__m256i s, __m256i mod16) {
 }
 
 template <bool Modulated>
-ZV_AVX2 void overSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    // 255 − alpha of pixels 0, 1 (and 2, 3) of each lane, widened to 16 bits.
-    const __m256i alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
-                                             3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
-                                             11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if (Modulated) s = modulate8(s, mod16);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-            continue;
-        }
-        if (_mm256_testz_si256(s, s)) continue;
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i inv = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
-        const __m256i lo = mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(inv, alphaLo));
-        const __m256i hi = mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(inv, alphaHi));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
-    }
-    if (i < n) overSpan<Modulated>(dst + i, src + i, n - i, mod);
-}
-
-template <bool Modulated>
 ZV_AVX2 void addSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
     const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
     int i = 0;
@@ -236,13 +212,18 @@ template <bool Modulated>
 void addSpan(Px* dst, const Px* src, int n, uint32_t mod) {
     for (int i = 0; i < n; ++i) dst[i] = addPixel(Modulated ? modulatePixel(src[i], mod) : src[i], dst[i]);
 }
-#define overSpanAvx2 overSpan
 #define overSpanSsse3 overSpan
 #define addSpanAvx2 addSpan
-KernelTier widestTier() { return KernelTier::Sse2; }
+KernelTier widestTier() { return KernelTier::Portable; }
 #endif
 
-KernelTier g_tier = widestTier();
+KernelTier startTier() {
+    KernelTier named = widestTier();
+    if (const char* env = std::getenv("ZV_KERNELS")) kernelTierNamed(env, named);
+    return std::min(named, widestTier());
+}
+
+KernelTier g_tier = startTier();
 
 }  // namespace
 
@@ -253,6 +234,29 @@ KernelTier setKernelTier(KernelTier wanted) {
 }
 
 KernelTier kernelTier() { return g_tier; }
+
+KernelTier widestKernelTier() { return widestTier(); }
+
+bool kernelTierNamed(const char* name, KernelTier& out) {
+    static constexpr KernelTier kAll[] = {KernelTier::Portable, KernelTier::Sse2, KernelTier::Ssse3, KernelTier::Avx2};
+    if (!name) return false;
+    for (KernelTier t : kAll)
+        if (std::strcmp(name, kernelTierName(t)) == 0) {
+            out = t;
+            return true;
+        }
+    return false;
+}
+
+const char* kernelTierName(KernelTier tier) {
+    switch (tier) {
+        case KernelTier::Portable: return "portable";
+        case KernelTier::Sse2: return "sse2";
+        case KernelTier::Ssse3: return "ssse3";
+        case KernelTier::Avx2: return "avx2";
+    }
+    return "portable";
+}
 
 bool setWideKernels(bool enabled) {
     return setKernelTier(enabled ? KernelTier::Avx2 : KernelTier::Ssse3) == KernelTier::Avx2;
@@ -272,12 +276,17 @@ SpanBlender SpanBlender::make(BlendFunc func, uint32_t modulate) {
 
 void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& b) {
     if (n <= 0) return;
+    if (g_tier == KernelTier::Portable && b.kind != BlendKind::Generic) {
+        if (b.kind == BlendKind::Over) portable::overSpan(dst, src, n, b.modulate);
+        else portable::addSpan(dst, src, n, b.modulate);
+        return;
+    }
     switch (b.kind) {
         case BlendKind::Over:
-            if (g_tier == KernelTier::Avx2 && n >= 64) {
-                if (b.modulated()) overSpanAvx2<true>(dst, src, n, b.modulate);
-                else overSpanAvx2<false>(dst, src, n, b.modulate);
-            } else if (g_tier >= KernelTier::Ssse3) {
+            // The AVX2 tier blends with the four-pixel kernels: measured in the scenes benchmark,
+            // the eight-pixel ones took up to twice as long on this machine's kind (a full-screen
+            // dimmer 3.9 against 2.0 ms, ten characters 2.1 against 1.7 ms).
+            if (g_tier >= KernelTier::Ssse3) {
                 if (b.modulated()) overSpanSsse3<true>(dst, src, n, b.modulate);
                 else overSpanSsse3<false>(dst, src, n, b.modulate);
             } else if (b.modulated()) {
