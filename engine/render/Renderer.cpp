@@ -45,7 +45,18 @@ raster::ClipRect clipOf(const DrawCommand& c, const Mat4& viewProjection, raster
 }
 }  // namespace
 
+namespace {
+RenderBackend* g_backend = nullptr;
+}  // namespace
+
+void Renderer::setBackend(RenderBackend* backend) { g_backend = backend; }
+RenderBackend* Renderer::backend() { return g_backend; }
+
 void Renderer::render(Framebuffer& target) {
+    if (g_backend && g_backend->render(*this, target)) {
+        m_stats = {m_commands.size(), 0};
+        return;
+    }
     std::vector<const DrawCommand*> order;
     order.reserve(m_commands.size());
     for (const DrawCommand& c : m_commands) order.push_back(&c);

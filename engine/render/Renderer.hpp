@@ -8,6 +8,18 @@
 
 namespace zv {
 
+class Renderer;
+
+/// Another way to turn a renderer's commands into pixels (a GPU); installed with
+/// Renderer::setBackend, it draws every later Renderer::render in place of the rasterizer.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    /// Draws `renderer`'s queued commands over what `target` holds; false leaves it to the
+    /// rasterizer.
+    virtual bool render(const Renderer& renderer, Framebuffer& target) = 0;
+};
+
 class Renderer {
 public:
     /// Forgets the commands of the previous frame.
@@ -34,6 +46,10 @@ public:
     /// The engine's default 3-D projection for a design size: 60° vertical field of view, eye on
     /// the centre, z = 0 maps exactly onto the design rectangle; output in pixels, y down.
     static Mat4 defaultProjection(float designWidth, float designHeight, int pixelWidth, int pixelHeight);
+
+    /// Routes render() through `backend` (null: the rasterizer again); not owned.
+    static void setBackend(RenderBackend* backend);
+    [[nodiscard]] static RenderBackend* backend();
 
 private:
     std::vector<DrawCommand> m_commands;
