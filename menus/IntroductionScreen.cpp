@@ -123,10 +123,12 @@ void IntroductionScreen::Create_PlayArea() {
     m_title->setPosition(S(519, 684) - zv::Vec2{0, 50});
     addChild(m_title, 0);
 
-    m_story = zv::Label::createWithSystemFont(story ? story->text : "", "arial.ttf", 30, zv::Size{700, 575});
+    // The story fills the panel from under the title ribbon to just above OK (y 560 to 190): a
+    // long story in the round face is drawn a little smaller rather than running under OK.
+    m_story = zv::Label::createWithSystemFont(story ? story->text : "", "arial.ttf", 30, zv::Size{700, 370});
     m_story->setTextColor(zv::Color4B{35, 6, 117, 255});
     m_story->setOverflow(zv::TextOverflow::Shrink);
-    m_story->setPosition(S(527, 277) - zv::Vec2{0, 50});
+    m_story->setPosition(S(527, 425) - zv::Vec2{0, 50});
     addChild(m_story, 0);
 }
 

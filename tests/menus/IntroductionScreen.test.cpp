@@ -32,6 +32,20 @@ TEST_F(Introduction, ShowsAndReadsTheStoryOfEachLevelInEachLanguage) {
     }
 }
 
+// Each story, in the round face, stays on the panel above OK and large enough to read.
+TEST_F(Introduction, EveryStoryFitsAboveOkAtAReadableSize) {
+    for (const story_data::Story& story : story_data::kStories) {
+        SCOPED_TRACE(std::to_string(story.level) + (story.hindi ? " hi" : " en"));
+        open(story.level, story.hindi);
+        frames(1);
+        const zv::Label* text = findLabel(story.text);
+        ASSERT_NE(text, nullptr);
+        const zv::Rect box = text->getBoundingBox();
+        EXPECT_GT(box.minY(), ok()->getBoundingBox().maxY()) << "runs under OK";
+        EXPECT_GE(text->getRenderedFontSize(), 24.0f);
+    }
+}
+
 TEST_F(Introduction, TheOkButtonPulsesAfterTheReading) {
     struct Case {
         int level;
