@@ -13,6 +13,7 @@
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/platform/View.hpp"
+#include "engine/platform/android/AndroidGlue.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/storage/UserDefault.hpp"
@@ -115,3 +116,6 @@ void GameApp::applicationWillEnterForeground() {
     if (isPlayBackgroundMusic) audio.setBackgroundMusicVolume(kMusicVolume);
     if (isPlayVocal) audio.setEffectsVolume(kEffectsVolume);
 }
+
+// The application object the Android glue drives, made when the library is loaded.
+std::unique_ptr<zv::Application> zv::createAndroidApplication() { return std::make_unique<GameApp>(); }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "bridge/AndroidStart.hpp"
+
 namespace {
 JavaVM* g_vm = nullptr;
 
@@ -83,5 +85,6 @@ std::optional<bool> JniHostChannel::callBool(const HostCall& call) {
 extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     g_vm = vm;
     setHostChannel(std::make_unique<JniHostChannel>());
+    startAndroidGlue();  // the one application object, for the surface's first frame to launch
     return JNI_VERSION_1_6;
 }
