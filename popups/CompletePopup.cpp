@@ -12,7 +12,10 @@
 #include "engine/actions/Actions.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/base/Log.hpp"
+#include "common/CapturePhoto.hpp"
+#include "engine/files/FileUtils.hpp"
 #include "engine/render/Sprite.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "engine/text/Label.hpp"
@@ -22,6 +25,10 @@ using namespace zv;
 namespace {
 constexpr Vec2 kReplayAt{150.0f, 151.0f};
 constexpr Vec2 kNextAt{403.0f, 151.0f};
+// The saved level photo in its frame, pinned to the panel's lower part under the buttons.
+constexpr Vec2 kPhotoAt{285.0f, 8.0f};
+constexpr Vec2 kPhotoInFrame{116.0f, 94.0f};
+constexpr float kPhotoWidth = 200.0f;
 
 }  // namespace
 
@@ -48,6 +55,7 @@ bool CompletePopup::init() {
     else buttonLabel(m_next, "Next Level", "अगला स्तर");
     m_replay->setPosition(kReplayAt);
     m_next->setPosition(kNextAt);
+    showLevelPhoto();
 
     auto& store = UserDefault::instance();
     store.setBoolForKey(getFormatedString("Level_%d_Unlocked", RunningLevel + 1), true);
@@ -57,6 +65,26 @@ bool CompletePopup::init() {
                       [this](const Touch& t) { onTouchesEnded(t); });
     AudioEngine::instance().pauseAllEffects();
     return true;
+}
+
+void CompletePopup::showLevelPhoto() {
+    const std::string path = FileUtils::instance().getWritablePath() + kLevelPhotoFile;
+    if (!FileUtils::instance().isFileExist(path)) return;  // no photo taken: the panel as it was
+    // Read afresh (the file is written again at the end of every level), and not kept in the
+    // cache afterwards: the sprite holds the only reference.
+    TextureCache& cache = TextureCache::instance();
+    cache.removeTextureForKey(path);
+    Texture* photo = cache.addImage(path);
+    if (!photo) return;
+    m_photo = Sprite::createWithTexture(photo);
+    cache.removeTextureForKey(path);
+    if (!m_photo) return;
+    Sprite* frame = popupSprite(m_panel, "Complete_PhotoFrame.png", kPhotoAt);
+    frame->setRotation(-3.0f);
+    m_photo->setPosition(kPhotoInFrame);
+    m_photo->setScale(kPhotoWidth / m_photo->getContentSize().width);
+    m_photo->setGlobalZOrder(frame->getGlobalZOrder());
+    frame->addChild(m_photo);
 }
 
 bool CompletePopup::onTouchesBegan(const Touch& touch) {

@@ -23,9 +23,12 @@ public:
 
     [[nodiscard]] zv::Sprite* replayButton() const { return m_replay; }
     [[nodiscard]] zv::Sprite* nextButton() const { return m_next; }
+    /// The saved level photo shown on the panel, or null when none was saved.
+    [[nodiscard]] zv::Sprite* levelPhoto() const { return m_photo; }
     [[nodiscard]] zv::Sprite* panel() const { return m_panel; }
 
 private:
+    void showLevelPhoto();
     void Replay();
     void Next();
 
@@ -34,4 +37,5 @@ private:
     zv::Sprite* m_panel = nullptr;
     zv::Sprite* m_replay = nullptr;
     zv::Sprite* m_next = nullptr;
+    zv::Sprite* m_photo = nullptr;
 };

@@ -5,7 +5,7 @@ Each system is a property list (gravity mode) with a PNG texture beside it, name
 """
 import math
 
-from art import (CREAM, OUTLINE, Pic, picture, sparkle)
+from art import (CREAM, GOLD, MARIGOLD, OUTLINE, ROSE, Pic, lighten, picture, sparkle)
 
 # name -> (texture, properties); numbers follow the property-list keys the loader reads
 SYSTEMS = {
@@ -17,11 +17,12 @@ SYSTEMS = {
         radialAcceleration=0, radialAccelVariance=0, tangentialAcceleration=0, tangentialAccelVariance=30,
         startParticleSize=34, startParticleSizeVariance=12, finishParticleSize=26, finishParticleSizeVariance=8,
         rotationStart=0, rotationStartVariance=180, rotationEnd=360, rotationEndVariance=360,
-        startColorRed=0.96, startColorGreen=0.55, startColorBlue=0.25, startColorAlpha=1.0,
-        startColorVarianceRed=0.04, startColorVarianceGreen=0.3, startColorVarianceBlue=0.25,
+        # The petals carry their own colours (marigold, rose, gold): no tint, only the fade
+        startColorRed=1.0, startColorGreen=1.0, startColorBlue=1.0, startColorAlpha=1.0,
+        startColorVarianceRed=0, startColorVarianceGreen=0, startColorVarianceBlue=0,
         startColorVarianceAlpha=0,
-        finishColorRed=0.96, finishColorGreen=0.6, finishColorBlue=0.3, finishColorAlpha=0.0,
-        finishColorVarianceRed=0.04, finishColorVarianceGreen=0.3, finishColorVarianceBlue=0.2,
+        finishColorRed=1.0, finishColorGreen=1.0, finishColorBlue=1.0, finishColorAlpha=0.0,
+        finishColorVarianceRed=0, finishColorVarianceGreen=0, finishColorVarianceBlue=0,
         finishColorVarianceAlpha=0,
         blendFuncSource=770, blendFuncDestination=771)),
     # Short golden sparkle burst, gone in under a second
@@ -99,10 +100,13 @@ def plists():
 
 @picture("PhaseCompleted_petal.png", 64, 64)
 def petal(p):
-    # White petal with a soft vein; the system tints it marigold, rose and gold
-    p.path("M32,4 C52,14 58,36 32,60 C6,36 12,14 32,4 Z", fill=p.lin([(0, "#FFFFFF"), (1, "#E8E0E0")]),
-           stroke="#CFC4C4", sw=2)
-    p.path("M32,12 Q30,34 32,52", stroke="#D8CCCC", sw=2)
+    # Three petals, marigold, rose and gold, tumbling together: one texture shows all three colours
+    for angle, light, dark in ((0, "#FFC247", MARIGOLD), (120, "#F57AA2", ROSE), (240, "#F7D774", GOLD)):
+        p.open(transform=f"rotate({angle} 32 32)")
+        p.path("M32,32 C44,26 48,12 32,3 C16,12 20,26 32,32 Z", fill=p.lin([(0, light), (1, dark)]),
+               stroke=OUTLINE, sw=1.5)
+        p.path("M32,29 Q31,18 32,8", stroke=lighten(dark, -0.25), sw=1.2)
+        p.close()
 
 
 @picture("ToolCompleted_sparkle.png", 64, 64)

@@ -112,3 +112,36 @@ TEST_F(CompletePopupTest, OnASqueezedActivityNextAnswersUpToItsOuterEdge) {
     advance(0.15);
     EXPECT_EQ(RunningLevel, 39);
 }
+
+TEST_F(CompletePopupTest, ShowsThePhotoJustSavedAndEachLevelsOwnOne) {
+    if (!packageBuilt()) GTEST_SKIP() << "asset package not built";
+    const auto photoOfLevel = [this](int level) {
+        RunningLevel = level;
+        activity = runLayer<TestActivity>();
+        advance(2.0);
+        activity->CapturePhoto();
+        frames(2);  // the capture is written when it is drawn
+        activity->unscheduleAllCallbacks();
+        popup = CompletePopup::create();
+        activity->addChild(popup, 100, 8862);
+        return popup->levelPhoto();
+    };
+    Sprite* photo = photoOfLevel(39);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_NEAR(photo->getBoundingBox().size.width, 200.0f, 0.5f);
+    EXPECT_NEAR(photo->getBoundingBox().size.height, 150.0f, 0.5f);
+    // Under the buttons: the photo never covers what a finger taps.
+    EXPECT_LT(photo->getParent()->getBoundingBox().maxY(), popup->replayButton()->getBoundingBox().minY() + 1.0f);
+    const Texture* first = photo->getTexture();
+
+    // The next level's photo is read afresh, not the first one from a cache.
+    Sprite* next = photoOfLevel(40);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next->getTexture(), first);
+}
+
+TEST_F(CompletePopupTest, WithoutASavedPhotoThePanelShowsNone) {
+    RunningLevel = 39;
+    runLayer<TestActivity>()->addChild(CompletePopup::create(), 100, 8862);
+    EXPECT_EQ(findOf<CompletePopup>()->levelPhoto(), nullptr);
+}
