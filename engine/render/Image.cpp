@@ -1,8 +1,13 @@
 #include "engine/render/Image.hpp"
 
 #include <png.h>
+#ifdef ZV_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "engine/base/Log.hpp"
 
@@ -19,7 +24,7 @@ void premultiplyAlpha(uint8_t* p, size_t pixelCount) {
     }
 }
 
-std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& nameForLog) {
+std::optional<Image> decodePngGeneral(const uint8_t* data, size_t size, const std::string& nameForLog) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
@@ -47,6 +52,173 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::stri
     }
     premultiplyAlpha(out.pixels.data(), static_cast<size_t>(out.width) * out.height);
     return out;
+}
+
+#ifdef ZV_HAVE_LIBDEFLATE
+namespace {
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+bool chunkIs(const uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
+
+libdeflate_decompressor* inflater() {
+    // One per thread, for the life of the thread: allocating it costs more than a small picture.
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> d(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    return d.get();
+}
+
+uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// Undoes a row's filter in place; `prev` is the row above, already unfiltered (zeros for the first).
+bool unfilter(int filter, uint8_t* cur, const uint8_t* prev, size_t n, int bpp) {
+    const size_t b = static_cast<size_t>(bpp);
+    switch (filter) {
+        case 0: return true;
+        case 1:
+            for (size_t i = b; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + cur[i - b]);
+            return true;
+        case 2:
+            for (size_t i = 0; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + prev[i]);
+            return true;
+        case 3:
+            for (size_t i = 0; i < b; ++i) cur[i] = static_cast<uint8_t>(cur[i] + (prev[i] >> 1));
+            for (size_t i = b; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + ((cur[i - b] + prev[i]) >> 1));
+            return true;
+        case 4:
+            for (size_t i = 0; i < b; ++i) cur[i] = static_cast<uint8_t>(cur[i] + prev[i]);
+            for (size_t i = b; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + paeth(cur[i - b], prev[i], prev[i - b]));
+            return true;
+        default: return false;
+    }
+}
+
+inline uint8_t premultiplied(unsigned c, unsigned a) {
+    const unsigned t = c * a + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// The pictures the game ships (8-bit grey, grey and alpha, RGB or RGBA, not interlaced, sRGB, no
+// palette or colour key): the image data inflated in one call by libdeflate, each row unfiltered and
+// turned into premultiplied RGBA while it is in cache. False for anything else or anything wrong,
+// which the general decoder then reads (and reports).
+bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (data == nullptr || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
+    size_t at = 8;
+    uint32_t width = 0, height = 0;
+    int channels = 0;
+    std::vector<uint8_t> joined;  // the image data when it comes in more than one chunk
+    const uint8_t* idat = nullptr;  // the first chunk of it
+    size_t idatSize = 0;
+    bool ended = false;
+    while (!ended) {
+        if (size - at < 12) return false;
+        const uint32_t length = be32(data + at);
+        const uint8_t* type = data + at + 4;
+        if (length > size - at - 12) return false;
+        const uint8_t* body = type + 4;
+        if (libdeflate_crc32(0, type, length + 4) != be32(body + length)) return false;
+        if (at == 8) {
+            // IHDR first: width, height, depth 8, colour type, methods 0, no interlace.
+            if (!chunkIs(type, "IHDR") || length != 13 || body[8] != 8 || body[10] != 0 || body[11] != 0 || body[12] != 0)
+                return false;
+            width = be32(body);
+            height = be32(body + 4);
+            channels = body[9] == 0 ? 1 : body[9] == 2 ? 3 : body[9] == 4 ? 2 : body[9] == 6 ? 4 : 0;
+            if (channels == 0 || width == 0 || height == 0 || width > 16384 || height > 16384) return false;
+        } else if (chunkIs(type, "IDAT")) {
+            if (idat == nullptr) {
+                idat = body;
+                idatSize = length;
+            } else {
+                if (joined.empty()) joined.assign(idat, idat + idatSize);
+                joined.insert(joined.end(), body, body + length);
+            }
+        } else if (chunkIs(type, "IEND")) {
+            ended = true;
+        } else if (chunkIs(type, "gAMA")) {
+            // sRGB's own gamma leaves the samples as they are; any other is converted.
+            if (length != 4 || be32(body) != 45455) return false;
+        } else if (chunkIs(type, "tRNS") || chunkIs(type, "iCCP") || chunkIs(type, "PLTE") || !(type[0] & 0x20)) {
+            return false;  // colour keys, colour profiles, palettes or unknown critical chunks
+        }
+        at += 12 + length;
+    }
+    if (!idat) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    std::vector<uint8_t> raw((rowBytes + 1) * height);
+    const void* in = joined.empty() ? static_cast<const void*>(idat) : joined.data();
+    const size_t inSize = joined.empty() ? idatSize : joined.size();
+    if (libdeflate_zlib_decompress(inflater(), in, inSize, raw.data(), raw.size(), nullptr) != LIBDEFLATE_SUCCESS)
+        return false;
+    out.width = static_cast<int>(width);
+    out.height = static_cast<int>(height);
+    out.pixels.resize(static_cast<size_t>(width) * height * 4);
+    std::vector<uint8_t> zeros(rowBytes, 0);
+    const uint8_t* prev = zeros.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        uint8_t* row = raw.data() + y * (rowBytes + 1);
+        uint8_t* cur = row + 1;
+        if (!unfilter(row[0], cur, prev, rowBytes, channels)) return false;
+        uint8_t* o = out.pixels.data() + static_cast<size_t>(y) * width * 4;
+        switch (channels) {
+            case 4:
+                for (uint32_t x = 0; x < width; ++x, o += 4) {
+                    const uint8_t* p = cur + 4 * x;
+                    const unsigned a = p[3];
+                    if (a == 255) {
+                        std::memcpy(o, p, 4);
+                    } else {
+                        o[0] = premultiplied(p[0], a);
+                        o[1] = premultiplied(p[1], a);
+                        o[2] = premultiplied(p[2], a);
+                        o[3] = static_cast<uint8_t>(a);
+                    }
+                }
+                break;
+            case 3:
+                for (uint32_t x = 0; x < width; ++x, o += 4) {
+                    o[0] = cur[3 * x];
+                    o[1] = cur[3 * x + 1];
+                    o[2] = cur[3 * x + 2];
+                    o[3] = 255;
+                }
+                break;
+            case 2:
+                for (uint32_t x = 0; x < width; ++x, o += 4) {
+                    const uint8_t g = premultiplied(cur[2 * x], cur[2 * x + 1]);
+                    o[0] = o[1] = o[2] = g;
+                    o[3] = cur[2 * x + 1];
+                }
+                break;
+            default:
+                for (uint32_t x = 0; x < width; ++x, o += 4) {
+                    o[0] = o[1] = o[2] = cur[x];
+                    o[3] = 255;
+                }
+                break;
+        }
+        prev = cur;
+    }
+    return true;
+}
+
+}  // namespace
+
+#endif
+
+std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& nameForLog) {
+#ifdef ZV_HAVE_LIBDEFLATE
+    Image image;
+    if (decodeShipped(data, size, image)) return image;
+#endif
+    return decodePngGeneral(data, size, nameForLog);
 }
 
 std::optional<Image> decodePng(const std::vector<uint8_t>& data, const std::string& nameForLog) {

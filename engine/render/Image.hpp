@@ -18,6 +18,9 @@ struct Image {
 /// line naming `nameForLog` and gives nothing.
 [[nodiscard]] std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::string& nameForLog);
 [[nodiscard]] std::optional<Image> decodePng(const std::vector<uint8_t>& data, const std::string& nameForLog);
+/// The general decoder (libpng) that decodePng falls back to for what its own fast reader of the
+/// shipped pictures' form (8-bit, not interlaced, no palette or colour-space chunks) does not take.
+[[nodiscard]] std::optional<Image> decodePngGeneral(const uint8_t* data, size_t size, const std::string& nameForLog);
 
 /// Encodes premultiplied RGBA pixels (top row first). Without alpha the colour is written as is
 /// (the picture over black); with alpha it is un-premultiplied. Empty on failure.

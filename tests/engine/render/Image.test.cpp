@@ -1,5 +1,9 @@
 // PNG decoding and encoding.
 #include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
 
 #include "engine/base/Log.hpp"
 #include "engine/render/Image.hpp"
@@ -54,6 +58,79 @@ TEST(Image, DamagedFilesFailWithALogLine) {
     }
     setLogSink(nullptr);
     setLogToStderr(true);
+}
+
+// libpng's own encoding of straight pixels in `format` (PNG_FORMAT_RGBA, _RGB, _GA, _GRAY).
+std::vector<uint8_t> writeWithLibpng(int w, int h, uint32_t format, const std::vector<uint8_t>& straight) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(w);
+    image.height = static_cast<png_uint_32>(h);
+    image.format = format;
+    png_alloc_size_t bytes = 0;
+    png_image_write_to_memory(&image, nullptr, &bytes, 0, straight.data(), 0, nullptr);
+    std::vector<uint8_t> out(bytes);
+    png_image_write_to_memory(&image, out.data(), &bytes, 0, straight.data(), 0, nullptr);
+    out.resize(bytes);
+    return out;
+}
+
+// The same file with its first IDAT chunk cut in two (a writer's choice the reader must follow).
+std::vector<uint8_t> splitFirstIdat(const std::vector<uint8_t>& png) {
+    size_t at = 8;
+    while (at + 12 <= png.size() && std::memcmp(&png[at + 4], "IDAT", 4) != 0)
+        at += 12 + ((size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) | (size_t{png[at + 2]} << 8) | png[at + 3]);
+    const size_t length = (size_t{png[at]} << 24) | (size_t{png[at + 1]} << 16) | (size_t{png[at + 2]} << 8) | png[at + 3];
+    const uint8_t* body = &png[at + 8];
+    auto chunk = [](const uint8_t* data, size_t n) {
+        std::vector<uint8_t> c = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n), 'I', 'D', 'A', 'T'};
+        c.insert(c.end(), data, data + n);
+        const uLong crc = crc32(crc32(0, nullptr, 0), c.data() + 4, static_cast<uInt>(n + 4));
+        for (int k = 3; k >= 0; --k) c.push_back(static_cast<uint8_t>(crc >> (8 * k)));
+        return c;
+    };
+    std::vector<uint8_t> out(png.begin(), png.begin() + static_cast<long>(at));
+    const auto a = chunk(body, length / 3), b = chunk(body + length / 3, length - length / 3);
+    out.insert(out.end(), a.begin(), a.end());
+    out.insert(out.end(), b.begin(), b.end());
+    out.insert(out.end(), png.begin() + static_cast<long>(at + 12 + length), png.end());
+    return out;
+}
+
+TEST(Image, TheShippedFormReadsAsTheGeneralDecoderReadsIt) {
+    // Noise over a gradient and soft alpha, so the writer picks every row filter.
+    const int w = 97, h = 61;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    uint32_t seed = 7;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rgba[i] = static_cast<uint8_t>((i % 4 == 3 ? (i / 4) % 256 : (i / 37) % 200) + ((seed >> 16) & 31));
+    }
+    auto channels = [&](int n) {
+        std::vector<uint8_t> out;
+        for (size_t p = 0; p < rgba.size(); p += 4)
+            for (int c = 0; c < n; ++c) out.push_back(rgba[p + (n == 2 && c == 1 ? 3 : static_cast<size_t>(c))]);
+        return out;
+    };
+    const std::vector<uint8_t> rgbaFile = writeWithLibpng(w, h, PNG_FORMAT_RGBA, rgba);
+    struct Case { const char* name; std::vector<uint8_t> bytes; };
+    const Case cases[] = {
+        {"rgba", rgbaFile},
+        {"rgb", writeWithLibpng(w, h, PNG_FORMAT_RGB, channels(3))},
+        {"grey and alpha", writeWithLibpng(w, h, PNG_FORMAT_GA, channels(2))},
+        {"grey", writeWithLibpng(w, h, PNG_FORMAT_GRAY, channels(1))},
+        {"image data in two chunks", splitFirstIdat(rgbaFile)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fast = decodePng(c.bytes, "shipped.png");
+        const auto general = decodePngGeneral(c.bytes.data(), c.bytes.size(), "shipped.png");
+        ASSERT_TRUE(fast && general);
+        EXPECT_EQ(fast->width, w);
+        EXPECT_EQ(fast->height, h);
+        EXPECT_EQ(fast->pixels, general->pixels);
+    }
 }
 
 }  // namespace
