@@ -55,7 +55,8 @@ protected:
 TEST_F(GrownUpGateTest, AThreeSecondHoldPassesOnceAndTheSceneRunsOnFromWhereItStopped) {
     GrownUpGate* gate = open();
     const float frozenAt = layer->mover->getPosition().x;
-    harness().touchDown(holdPoint(gate));
+    const Vec2 at = holdPoint(gate);  // the gate is gone by the time the finger lifts
+    harness().touchDown(at);
     advance(2.9);
     EXPECT_EQ(passed, 0);
     EXPECT_TRUE(gate->isHolding());
@@ -66,7 +67,7 @@ TEST_F(GrownUpGateTest, AThreeSecondHoldPassesOnceAndTheSceneRunsOnFromWhereItSt
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(GrownUpGate::current(), nullptr);
     EXPECT_EQ(findOf<GrownUpGate>(), nullptr);
-    harness().touchUp(holdPoint(gate));
+    harness().touchUp(at);
     const float thawedAt = layer->mover->getPosition().x;
     EXPECT_NEAR(thawedAt, frozenAt + 10.0f, 3.0f);  // it ran only the 0.1 s since the pass
     advance(1.0);
