@@ -16,6 +16,12 @@ void addRitualName(Sprite* viewTitle) {
     Label* name = createLabel(viewTitle, ViewName(), "LatinotypeMediumDEMO.otf", 13.0f, 2.0f, 80.0f,
                               Color3B::white(), 1);
     name->setAnchorPoint({0.0f, 0.0f});
+    // On the banner's body (up to where its tip narrows), centred on its height; a long name in
+    // the round face is drawn smaller rather than running off the banner.
+    name->setPosition(13.0f, 16.0f);
+    name->setDimensions(530.0f, 96.0f);
+    name->setAlignment(TextHAlignment::Left, TextVAlignment::Center);
+    name->setOverflow(TextOverflow::Shrink);
     name->setTextColor({255, 255, 61, 255});
     name->enableOutline({2, 64, 148, 255}, 5.0f);
 }

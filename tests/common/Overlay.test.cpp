@@ -135,3 +135,22 @@ TEST_F(OverlayTest, TwoCapturesLeaveFourHiddenTitlesAndOneOpaquePhoto) {
                                std::filesystem::copy_options::overwrite_existing);
     std::printf("picture: %s\n", (shotsDir() / "level_photo.png").c_str());
 }
+
+// The longest ritual names, in either language, stay on the photo's name banner (580 wide, its
+// tip narrowing from 520).
+TEST_F(OverlayTest, TheRitualNameStaysOnItsBanner) {
+    ASSERT_TRUE(packageBuilt());
+    for (const bool hindi : {false, true}) {
+        SCOPED_TRACE(hindi ? "hi" : "en");
+        isHindi = hindi;
+        RunningLevel = 40;
+        activity->CapturePhoto();
+        const Sprite* banner = findSprites("SaveImage_ViewTitle.png").back();
+        const Label* name = findLabel(ViewName());
+        ASSERT_NE(name, nullptr);
+        ASSERT_EQ(name->getParent(), banner);
+        EXPECT_LE(name->getBoundingBox().maxX(), 560.0f);
+        EXPECT_GE(name->getBoundingBox().minY(), 0.0f);
+        EXPECT_LE(name->getBoundingBox().maxY(), banner->getContentSize().height);
+    }
+}
