@@ -333,6 +333,8 @@ void MainScreenPostWed::buildLanguagePopup() {
     // Stretched like the background, so that the dimmer still covers the window when the layer
     // is squeezed.
     stretchForWideScreen(m_popupBackground);
+    // The choice sits on a panel that names it in both languages.
+    m_languagePanel = createSprite(this, "MS_LanguagePanel.png", kParked, 10);
     m_english = createSprite(this, "MS_Choose1.png", kParked, 10);
     m_hindi = createSprite(this, "MS_Choose2.png", kParked, 10);
     m_close = createSprite(this, "MS_Close.png", kParked, 10);
@@ -390,13 +392,14 @@ void MainScreenPostWed::OpenChoosScreen() {
     m_english->setPosition(win.width / 2, win.height / 2 + 100);
     m_hindi->setPosition(win.width / 2, win.height / 2 - 100);
     m_popupBackground->setPosition(win.width / 2, win.height / 2);
+    m_languagePanel->setPosition(win.width / 2, win.height / 2 + 46);
 }
 
 void MainScreenPostWed::CloseChoosScreen() {
     m_developer->setPosition(developerPageButtonPlace());
     m_developer->setScale(1.0f);
     m_popupOpen = false;
-    for (zv::Sprite* node : {m_close, m_english, m_hindi, m_popupBackground}) node->setPosition(kParked);
+    for (zv::Sprite* node : {m_close, m_english, m_hindi, m_popupBackground, m_languagePanel}) node->setPosition(kParked);
 }
 
 bool MainScreenPostWed::onTouchesBegan(const zv::Touch& touch) {

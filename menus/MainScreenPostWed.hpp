@@ -106,6 +106,7 @@ private:
     zv::Sprite* m_language = nullptr;
 
     zv::Sprite* m_popupBackground = nullptr;
+    zv::Sprite* m_languagePanel = nullptr;
     zv::Sprite* m_english = nullptr;
     zv::Sprite* m_hindi = nullptr;
     zv::Sprite* m_close = nullptr;

@@ -169,3 +169,13 @@ def privacy_pill(p):
     # For parents: a quiet light pill in a corner; the words are the game's label on it
     p.rect(6, 16, p.w - 12, p.h - 24, r=26, fill="#000000", opacity=0.2)
     p.rect(4, 10, p.w - 8, p.h - 24, r=26, fill=CREAM, stroke=OUTLINE, sw=3, opacity=0.92)
+
+
+@picture("MS_LanguagePanel.png", 440, 460)
+def language_panel(p):
+    # Behind the first-start language choice: its two buttons sit at 76 and 276 from the bottom
+    p.rect(6, 14, p.w - 12, p.h - 16, r=30, fill="#000000", opacity=0.25)
+    p.rect(4, 4, p.w - 8, p.h - 12, r=30, fill=p.lin([(0, "#FFFFFF"), (1, CREAM)]), stroke=OUTLINE, sw=5)
+    p.rect(16, 16, p.w - 32, 96, r=20, fill=p.lin([(0, lighten(PEACOCK, 0.2)), (1, PEACOCK)]), stroke=OUTLINE, sw=3)
+    p.text(p.w / 2, 56, "Choose language", 32, fill=WHITE, stroke=OUTLINE, sw=5, max_width=p.w - 60)
+    p.text(p.w / 2, 98, "भाषा चुनें", 32, fill=WHITE, stroke=OUTLINE, sw=5, max_width=p.w - 60)
