@@ -116,7 +116,15 @@ Mat3d planeToPixels(const Mat4& m) {
 int32_t toFixed(double v) {
     // Far outside any texture; keeps the conversion defined for points near the horizon.
     v = std::clamp(v, -30000.0, 30000.0);
-    return static_cast<int32_t>(std::lround(v * kFixOne));
+    // std::lround without the library call (a hot spot of the perspective sampler): truncate,
+    // then round half away from zero on the exact remainder. NaN gives 0, as lround's result did.
+    const double x = v * kFixOne;
+    if (!(x == x)) return 0;
+    int64_t r = static_cast<int64_t>(x);
+    const double rest = x - static_cast<double>(r);
+    if (rest >= 0.5) ++r;
+    else if (rest <= -0.5) --r;
+    return static_cast<int32_t>(r);
 }
 
 int64_t floorDiv(int64_t a, int64_t b) {
@@ -319,6 +327,15 @@ void sampleClampedRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int3
 // `border` (transparent or clamped outside) at the run's ends.
 template <void (*Border)(const TexView&, int32_t, int32_t, int32_t, int32_t, int, Px*)>
 void sampleRunWith(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+    // Most runs lie wholly inside: both ends inside means every position is (the map is linear).
+    const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
+    const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
+    const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
+    if (n > 0 && std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
+        std::max<int64_t>(t, tEnd) < tHi) {
+        sampleInterior(tex, s, t, ds, dt, n, out);
+        return;
+    }
     int sFirst, sLast, tFirst, tLast;
     insideRange(s, ds, static_cast<int64_t>(tex.x0) << 16, static_cast<int64_t>(tex.x1 - 1) << 16, n, sFirst, sLast);
     insideRange(t, dt, static_cast<int64_t>(tex.y0) << 16, static_cast<int64_t>(tex.y1 - 1) << 16, n, tFirst, tLast);
