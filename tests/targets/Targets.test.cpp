@@ -9,6 +9,7 @@
 
 #include "common/ActivityLayer.hpp"
 #include "core/Globals.hpp"
+#include "core/Navigation.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "engine/ui/Button.hpp"
 #include "menus/IntroductionScreen.hpp"
@@ -33,7 +34,12 @@ const std::set<std::string> kTappable = {
     "Complete_PopupBtn.png", "Exit_PopupBtn.png", "Update_BtnYes.png", "Update_BtnNo.png", "Gate_Hold.png",
     "Gate_Close.png", "Level.png", "LevelSkipWithVideoButton.png", "Done.png",
     "P3LVLLevel_L_2_1.png", "P3LVLLevel_L_2_2.png", "P3LVLLevel_R_1_1.png", "P3LVLLevel_R_1_2.png",
-    "P3LVLLevel_R_2_1.png", "P3LVLLevel_L_3_1.png"};
+    "P3LVLLevel_R_2_1.png", "P3LVLLevel_L_3_1.png",
+    // the activities' own controls
+    "Common_Close.png", "Common_Next.png", "Common_Previous.png", "RDPanelThumb1.png", "RDPanelThumb2.png",
+    "RDPanelThumb3.png", "RDPanelThumb4.png", "RDSubPanel_1_1.png", "RDSubPanel_1_2.png", "RDSubPanel_1_3.png",
+    "RDSubPanel_1_4.png", "RDSubPanel_1_5.png", "RF_panel_POT.png", "RF_panel_MILK.png", "RF_panel_FLOWER.png",
+    "RFS_BOy.png", "RFS_Girl.png", "GameOver_Level.png", "GameOver_Replay.png"};
 
 bool shown(const zv::Node* node) {
     for (; node; node = node->getParent())
@@ -116,4 +122,21 @@ TEST_F(Targets, TheActivityOverlayAndItsPopups) {
     runLayer<TestActivity>()->addChild(createLayer<CompletePopup>(), 100);
     advance(1.0);
     EXPECT_GE(expectFingerSized("level complete"), 2);
+}
+
+// The prank stage is measured apart: its controls are the prank game's own.
+TEST_F(Targets, TheActivitiesOwnControlsOnceTheirPanelsAreIn) {
+    const struct {
+        const char* scene;
+        int level;
+    } activities[] = {{"VidayView", 38}, {"GruhPravesh", 39}, {"RingFinding1", 40}, {"Reception_Decoration", 41}};
+    for (const auto& a : activities) {
+        SCOPED_TRACE(a.scene);
+        RunningLevel = a.level;
+        zv::Scene* scene = createSceneNamed(a.scene);
+        ASSERT_NE(scene, nullptr);
+        runScene(scene);
+        advance(4.0);
+        EXPECT_GT(expectFingerSized(a.scene), 0);
+    }
 }
