@@ -276,6 +276,8 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
     // The texture's pixels are premultiplied already, top row first: v = 0 is the top row.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->pixels());
+    // The batch being built still draws with the texture bound before.
+    glBindTexture(GL_TEXTURE_2D, m_bound);
     ++m_uploads;
     m_textures.emplace(texture, Uploaded{id, Ref<Texture>(const_cast<Texture*>(texture)), m_frame});
     return id;
@@ -335,7 +337,8 @@ void GlRenderer::draw(const Renderer& renderer, int width, int height, bool bott
     for (GLuint a : {kPosition, kTexel, kFrame, kColor}) glEnableVertexAttribArray(a);
 
     // The state the batch was built for.
-    GLuint boundTexture = ~0u;
+    m_bound = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
     BlendFunc boundBlend{~0u, ~0u};
     Clip boundClip{-1, -1, -1, -1};
     const Mat4& viewProjection = renderer.viewProjection();
@@ -352,15 +355,15 @@ void GlRenderer::draw(const Renderer& renderer, int width, int height, bool bott
         const GLuint texture = textureFor(cmd->texture);
         if (texture == 0) continue;
         const size_t count = asPicture ? 4 : cmd->vertices.size();
-        if (texture != boundTexture || !(cmd->blend == boundBlend) || !(clip == boundClip) ||
+        if (texture != m_bound || !(cmd->blend == boundBlend) || !(clip == boundClip) ||
             m_vertices.size() + count > 65535) {
             flush();
-            if (texture != boundTexture) {
+            if (texture != m_bound) {
                 glBindTexture(GL_TEXTURE_2D, texture);
                 const float tw = cmd->texture ? static_cast<float>(cmd->texture->width()) : 1.0f;
                 const float th = cmd->texture ? static_cast<float>(cmd->texture->height()) : 1.0f;
                 glUniform2f(m_uTexSize, tw, th);
-                boundTexture = texture;
+                m_bound = texture;
             }
             if (!(cmd->blend == boundBlend)) {
                 glBlendFunc(factorOf(cmd->blend.src), factorOf(cmd->blend.dst));

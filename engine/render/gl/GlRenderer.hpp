@@ -72,6 +72,7 @@ private:
     int m_uTexture = -1, m_uTexSize = -1;
     unsigned m_buffers[2] = {0, 0};
     unsigned m_white = 0;
+    unsigned m_bound = 0;  // the texture the batch being built draws with
     int m_maxTextureSize = 0;
     std::unordered_map<const Texture*, Uploaded> m_textures;
     uint64_t m_frame = 0;

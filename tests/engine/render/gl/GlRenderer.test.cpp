@@ -21,10 +21,10 @@ using gltest::compare;
 
 // Rounding apart (7-bit filter weights on the CPU, the driver's own on the GPU).
 constexpr int kTolerance = 6;
-// Pixels allowed beyond it: where an edge passes exactly through pixel centres the two
-// rasterizers may each take the pixel, and the CPU maps perspective spans exactly only every
-// 16 pixels, which moves samples on a sharp texel edge by a fraction of a texel.
-constexpr size_t kStrayPixels = 64;
+// Pixels beyond it that no neighbour explains: where an edge passes exactly through pixel
+// centres the two rasterizers may each take the pixel, which with a blend that clears what is
+// below (destination factor zero) is a whole step.
+constexpr size_t kStrayPixels = 4;
 
 // A picture with soft colour ramps, a transparent margin and a half-transparent band: the
 // edges, the filter and premultiplication all show in it.
@@ -208,13 +208,14 @@ TEST_F(GlRendererTest, EveryKindOfCommandMatchesTheRasterizer) {
             commands.beginFrame();
             c.build(commands, picture, frames);
             Framebuffer cpu = background(size.first, size.second), gpuPicture = cpu;
+            gpu = std::make_unique<gl::GlRenderer>();  // every texture uploaded afresh, mid-frame
             const gltest::Difference d = drawBoth(commands, cpu, gpuPicture);
             worst = std::max(worst, d.largest);
-            std::printf("%-40s %dx%d largest %3d, %5zu over %d, mean %.3f\n", c.name, size.first, size.second,
-                        d.largest, d.pixelsOver, kTolerance, d.mean);
-            EXPECT_LE(d.pixelsOver, kStrayPixels) << c.name << " at " << size.first << "x" << size.second << ": " << d.largest
-                                             << " at (" << d.atX << ", " << d.atY << "), " << d.pixelsOver
-                                             << " pixels over, mean " << d.mean;
+            std::printf("%-40s %dx%d largest %3d, %5zu over %d, %3zu unmatched, mean %.3f\n", c.name, size.first,
+                        size.second, d.largest, d.pixelsOver, kTolerance, d.unmatched, d.mean);
+            EXPECT_LE(d.unmatched, kStrayPixels) << c.name << " at " << size.first << "x" << size.second << ": " << d.largest
+                                             << " at (" << d.atX << ", " << d.atY << "), " << d.unmatched
+                                             << " pixels unmatched, mean " << d.mean;
         }
     }
     std::printf("largest difference over the command cases: %d (%s)\n", worst,
@@ -268,8 +269,8 @@ TEST_F(GlRendererTest, InstalledItDrawsRenderTexturesAndPhotos) {
     const Framebuffer gpuPhoto = drawPhoto(gpuScreen);
     Renderer::setBackend(nullptr);
     EXPECT_GT(gpu->uploads(), before);
-    EXPECT_LE(compare(cpuPhoto, gpuPhoto, kTolerance).pixelsOver, kStrayPixels);
-    EXPECT_LE(compare(cpuScreen, gpuScreen, kTolerance).pixelsOver, kStrayPixels);
+    EXPECT_LE(compare(cpuPhoto, gpuPhoto, kTolerance).unmatched, kStrayPixels);
+    EXPECT_LE(compare(cpuScreen, gpuScreen, kTolerance).unmatched, kStrayPixels);
 }
 
 TEST_F(GlRendererTest, BatchesCommandsThatShareStateAndLetsGoOfDeadTextures) {
