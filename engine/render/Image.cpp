@@ -4,6 +4,9 @@
 #ifdef ZV_HAVE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -75,9 +78,67 @@ uint8_t paeth(int a, int b, int c) {
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
+#ifdef __SSE2__
+inline __m128i load4(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+}
+inline void store4(uint8_t* p, __m128i v) {
+    const int32_t w = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &w, 4);
+}
+
+// The filters whose bytes depend on the pixel to the left, one RGBA pixel per step in 16-bit
+// lanes (the scalar loops below walk a byte at a time). Same arithmetic, same bytes.
+bool unfilterRgba(int filter, uint8_t* cur, const uint8_t* prev, size_t n) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;  // left and upper left, as 16-bit lanes
+    switch (filter) {
+        case 1:
+            for (size_t i = 0; i < n; i += 4) {
+                a = _mm_add_epi8(load4(cur + i), a);
+                store4(cur + i, a);
+            }
+            return true;
+        case 3:
+            for (size_t i = 0; i < n; i += 4) {
+                const __m128i b = _mm_unpacklo_epi8(load4(prev + i), zero);
+                const __m128i avg = _mm_srli_epi16(_mm_add_epi16(a, b), 1);
+                const __m128i x = _mm_add_epi8(load4(cur + i), _mm_packus_epi16(avg, avg));
+                store4(cur + i, x);
+                a = _mm_unpacklo_epi8(x, zero);
+            }
+            return true;
+        case 4:
+            for (size_t i = 0; i < n; i += 4) {
+                const __m128i b = _mm_unpacklo_epi8(load4(prev + i), zero);
+                const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+                const __m128i sum = _mm_add_epi16(bc, ac);
+                const __m128i pa = _mm_max_epi16(bc, _mm_sub_epi16(zero, bc));    // |p − a|
+                const __m128i pb = _mm_max_epi16(ac, _mm_sub_epi16(zero, ac));    // |p − b|
+                const __m128i pc = _mm_max_epi16(sum, _mm_sub_epi16(zero, sum));  // |p − c|
+                const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+                const __m128i takeA = _mm_cmpeq_epi16(pa, least), takeB = _mm_cmpeq_epi16(pb, least);
+                const __m128i bOrC = _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(takeB, c));
+                const __m128i pred = _mm_or_si128(_mm_and_si128(takeA, a), _mm_andnot_si128(takeA, bOrC));
+                const __m128i x = _mm_add_epi8(load4(cur + i), _mm_packus_epi16(pred, pred));
+                store4(cur + i, x);
+                a = _mm_unpacklo_epi8(x, zero);
+                c = b;
+            }
+            return true;
+        default: return false;
+    }
+}
+#endif
+
 // Undoes a row's filter in place; `prev` is the row above, already unfiltered (zeros for the first).
 bool unfilter(int filter, uint8_t* cur, const uint8_t* prev, size_t n, int bpp) {
     const size_t b = static_cast<size_t>(bpp);
+#ifdef __SSE2__
+    if (bpp == 4 && (filter == 1 || filter == 3 || filter == 4)) return unfilterRgba(filter, cur, prev, n);
+#endif
     switch (filter) {
         case 0: return true;
         case 1:
