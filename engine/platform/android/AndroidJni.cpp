@@ -15,6 +15,11 @@
 
 #include "engine/base/Log.hpp"
 #endif
+#if defined(ZV_GLES_FRAME_SINK)
+#include <memory>
+
+#include "engine/platform/android/GlesFrameSink.hpp"
+#endif
 
 namespace {
 zv::AndroidGlue& glue() { return zv::AndroidGlue::instance(); }
@@ -77,6 +82,16 @@ JNIEXPORT void JNICALL ZV_RENDERER(nativeSetPaths)(JNIEnv* env, jclass, jstring 
     glue().setPaths(toString(env, assets), toString(env, writable));
 }
 JNIEXPORT void JNICALL ZV_RENDERER(nativeSurfaceCreated)(JNIEnv*, jclass, jint width, jint height) {
+#if defined(ZV_GLES_FRAME_SINK)
+    // The software renderer's pictures go onto the GL surface (the sink follows a new context).
+    static const bool kOnTheSurface = [] {
+        auto sink = std::make_shared<zv::GlesFrameSink>();
+        glue().setSurfaceRenderer(std::make_unique<zv::SoftwareSurfaceRenderer>(
+            [sink](const zv::Framebuffer& frame) { sink->present(frame); }));
+        return true;
+    }();
+    (void)kOnTheSurface;
+#endif
     glue().surfaceCreated(width, height);
 }
 JNIEXPORT void JNICALL ZV_RENDERER(nativeSurfaceChanged)(JNIEnv*, jclass, jint width, jint height) {
