@@ -442,6 +442,21 @@ bool GlRenderer::ensureTarget(int width, int height) {
     return true;
 }
 
+bool GlRenderer::drawOffscreen(const Renderer& renderer, int width, int height, Color4B clear) {
+    if (!valid() || width <= 0 || height <= 0 || width > m_maxTextureSize || height > m_maxTextureSize ||
+        !ensureTarget(width, height))
+        return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glDisable(GL_SCISSOR_TEST);
+    const float a = clear.a / 255.0f;
+    glClearColor(clear.r / 255.0f * a, clear.g / 255.0f * a, clear.b / 255.0f * a, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw(renderer, width, height, false);
+    glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
 bool GlRenderer::render(const Renderer& renderer, Framebuffer& target) {
     const int w = target.width, h = target.height;
     if (!valid() || w <= 0 || h <= 0 || target.pixels.size() != static_cast<size_t>(w) * h * 4) return false;

@@ -39,6 +39,10 @@ public:
     /// tests' pictures).
     bool render(const Renderer& renderer, Framebuffer& target) override;
 
+    /// Draws into the off-screen picture of `width` × `height` cleared to `clear` and waits for
+    /// the GPU, reading nothing back (what a frame costs on a screen, without the copy).
+    bool drawOffscreen(const Renderer& renderer, int width, int height, Color4B clear);
+
     /// Forgets every uploaded texture (low memory, or the cache was purged).
     void purgeTextures();
     /// Textures currently uploaded.
