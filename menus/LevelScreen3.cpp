@@ -329,7 +329,8 @@ void LevelScreen3::markUnlockedEntries() {
     hint->HideHint();
     if (hint->tapHand()) hint->tapHand()->setScale(kHintHandScale);
     // Big enough to see across the room, its fingertip on the card's picture.
-    hint->ShowTapHintHand(kCardPicture + zv::Vec2{10, -10}, -30, 0.2f, kHintHandScale);
+    // Reaching up to it from the lower left, so the hand hides neither picture nor caption.
+    hint->ShowTapHintHand(kCardPicture + zv::Vec2{-8, -14}, 75, 0.2f, kHintHandScale);
     // Every level done: nothing left to point at.
     if (unlocked > 4) hint->HideHint();
 }
@@ -370,13 +371,15 @@ void LevelScreen3::createMoreGamesStrip() {
     const int games = static_cast<int>(std::size(kMoreGameIcons));
     strip->setInnerContainerSize({60.0f + 134.0f * games, strip->getContentSize().height});
     const zv::Size inner = strip->getInnerContainerSize();
-    float x = inner.width - 102;
+    // Kept clear of the Next button on the narrowest screens: the strip is drawn above it and
+    // would take the taps meant for it.
+    float x = inner.width - 192;
     for (int k = 0; k < games; ++k) {
         const bool file = fileExists(kMoreGameIcons[k]);
         const auto type = file ? zv::ui::TextureResType::Local : zv::ui::TextureResType::Plist;
         zv::ui::Button* icon = zv::ui::Button::create(kMoreGameIcons[k], kMoreGameIcons[k], kMoreGameIcons[k], type);
         icon->setActionTag(k);
-        icon->setScale(1.2f);
+        icon->setScale(1.0f);
         icon->setGlobalZOrder(kStripGlobalZ);
         icon->setPosition(x, strip->getContentSize().height / 2);
         icon->addTouchEventListener(
@@ -390,7 +393,8 @@ void LevelScreen3::createMoreGamesStrip() {
     }
     // The strip's name beside its icons: other games, not levels.
     zv::Sprite* tab = zv::Sprite::create(localized("MoreGames_Tab.png"));
-    tab->setPosition(strip->getPosition() + zv::Vec2{100, 50});
+    tab->setPosition(strip->getPosition() + zv::Vec2{30, 50});
+    tab->setScale(0.85f);
     tab->setGlobalZOrder(kStripGlobalZ);
     addChild(tab, 100);
     strip->jumpToBottom();

@@ -305,7 +305,8 @@ def link_button(p):
 
 
 def link_caption(p, hindi):
-    p.text(170, 68, "अभी खेलें" if hindi else "Play Now", 38, max_width=180)
+    # Right of the way-out badge, clear of the striped border
+    p.text(164, 66, "अभी खेलें" if hindi else "Play Now", 34, max_width=150)
 
 
 for _stem in ("L_3_1", "R_2_1"):
