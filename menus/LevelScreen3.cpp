@@ -324,7 +324,6 @@ void LevelScreen3::markUnlockedEntries() {
         ++unlocked;
     }
     if (m_hintedEntry < 0) return;
-    zv::Sprite* object = levelEntry(m_hintedEntry);
     HintAnimation* hint = m_entryHints[m_hintedEntry];
     hint->HideHint();
     if (hint->tapHand()) hint->tapHand()->setScale(kHintHandScale);

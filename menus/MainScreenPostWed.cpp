@@ -341,7 +341,6 @@ void MainScreenPostWed::buildLanguagePopup() {
 }
 
 void MainScreenPostWed::buildPromotions() {
-    const zv::Size win = winSize();
     // For parents, not for the child: small dark words on a light pill in the lower left corner,
     // where nothing of the play is. The pill is the target, so it is a finger high.
     m_privacyPill = createSprite(this, "MS_PrivacyPill.png", {kPrivacyPillAt.x - static_cast<float>(I5_Width), kPrivacyPillAt.y}, 1);
