@@ -4,6 +4,9 @@
 
 #include "engine/platform/desktop/SdlWindow.hpp"
 #include "engine/scene/Director.hpp"
+#ifdef ZV_DESKTOP_GL
+#include "engine/render/gl/GlRenderer.hpp"
+#endif
 
 namespace zv {
 
@@ -31,10 +34,27 @@ DesktopLoop::~DesktopLoop() {
 }
 
 void DesktopLoop::draw() {
+#ifdef ZV_DESKTOP_GL
+    if (gl::GlRenderer* gpu = m_window.gpu()) {
+        // Drawn at the design size like the software frame, then stretched over the window.
+        Director::getInstance()->drawScene(m_renderer);
+        gpu->drawOffscreen(m_renderer, m_frame.width, m_frame.height, {0, 0, 0, 255}, false);
+        m_window.presentGpuFrame();
+        m_frameOnGpu = true;
+        return;
+    }
+#endif
     m_frame.clear({0, 0, 0, 255});
     Director::getInstance()->drawScene(m_renderer);
     m_renderer.render(m_frame);
     m_window.present(m_frame);
+}
+
+const Framebuffer& DesktopLoop::frame() const {
+#ifdef ZV_DESKTOP_GL
+    if (m_frameOnGpu && m_window.gpu() && m_window.gpu()->readOffscreen(m_frame)) m_frameOnGpu = false;
+#endif
+    return m_frame;
 }
 
 void DesktopLoop::runFrame() { Director::getInstance()->mainLoop(Director::getInstance()->getAnimationInterval()); }

@@ -24,15 +24,16 @@ public:
     uint64_t run(double maxSeconds = 0.0);
     /// One frame now, without pacing.
     void runFrame();
-    /// The last frame drawn.
-    [[nodiscard]] const Framebuffer& frame() const { return m_frame; }
+    /// The last frame drawn (read back from the GPU on demand when the window draws with it).
+    [[nodiscard]] const Framebuffer& frame() const;
 
 private:
     void draw();
 
     SdlWindow& m_window;
     Renderer m_renderer;
-    Framebuffer m_frame;
+    mutable Framebuffer m_frame;
+    mutable bool m_frameOnGpu = false;  // the last frame lives on the GPU only
 };
 
 }  // namespace zv

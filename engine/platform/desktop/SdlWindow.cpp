@@ -6,7 +6,13 @@
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/events/KeyListener.hpp"
 #include "engine/render/Framebuffer.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
+#ifdef ZV_DESKTOP_GL
+#include <GLES2/gl2.h>
+
+#include "engine/render/gl/GlRenderer.hpp"
+#endif
 
 namespace zv {
 
@@ -28,6 +34,8 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowConfig& config) {
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (config.gpu)
+        if (auto gpu = openWithGpu(config, flags)) return gpu;
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           config.width, config.height, flags);
     if (!window) {
@@ -50,10 +58,66 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const SdlWindowConfig& config) {
     return result;
 }
 
+std::unique_ptr<SdlWindow> SdlWindow::openWithGpu(const SdlWindowConfig& config, uint32_t flags) {
+#ifdef ZV_DESKTOP_GL
+    // What every phone has: OpenGL ES 2.0. Without it the window opens on the software path.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          config.width, config.height, flags | SDL_WINDOW_OPENGL);
+    if (!window) return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        log("WINDOW: no OpenGL ES 2 context (%s); drawing in software", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    auto gpu = std::make_unique<gl::GlRenderer>();
+    if (!gpu->valid()) {
+        log("WINDOW: the GPU backend did not start (%s); drawing in software", gpu->error().c_str());
+        gpu.reset();
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    // No vsync: the loop paces frames itself, as on the software path.
+    SDL_GL_SetSwapInterval(0);
+    log("WINDOW: drawing with OpenGL ES: %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    std::unique_ptr<SdlWindow> result(new SdlWindow(window, nullptr));
+    result->m_glContext = context;
+    result->m_gpu = gpu.release();
+    Renderer::setBackend(result->m_gpu);
+    result->syncFrameSize();
+    return result;
+#else
+    (void)config;
+    (void)flags;
+    return nullptr;
+#endif
+}
+
+void SdlWindow::presentGpuFrame() {
+#ifdef ZV_DESKTOP_GL
+    if (!m_gpu) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    m_gpu->showOffscreen(w, h);
+    SDL_GL_SwapWindow(m_window);
+#endif
+}
+
 SdlWindow::~SdlWindow() {
     if (m_mouseDown) SDL_CaptureMouse(SDL_FALSE);
     if (m_texture) SDL_DestroyTexture(m_texture);
-    SDL_DestroyRenderer(m_renderer);
+#ifdef ZV_DESKTOP_GL
+    if (m_gpu) {
+        delete m_gpu;  // lets go of the renderers' backend and its GL objects, context still current
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_glContext));
+    }
+#endif
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
     SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(kSubsystems);
     // The audio device may still be open; SDL goes away with the last user.
@@ -151,7 +215,7 @@ void SdlWindow::enterForeground() {
 }
 
 void SdlWindow::present(const Framebuffer& frame) {
-    if (frame.width <= 0 || frame.height <= 0) return;
+    if (frame.width <= 0 || frame.height <= 0 || !m_renderer) return;
     if (!m_texture || m_textureWidth != frame.width || m_textureHeight != frame.height) {
         if (m_texture) SDL_DestroyTexture(m_texture);
         // RGBA32 names the byte order R, G, B, A, as the framebuffer stores it.

@@ -3,6 +3,7 @@
 // the engine's touches, back key and lifecycle calls.
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <string>
 
 #include "engine/math/Size.hpp"
@@ -16,6 +17,9 @@ struct SDL_Window;
 namespace zv {
 
 struct Framebuffer;
+namespace gl {
+class GlRenderer;
+}
 
 /// How the window opens.
 struct SdlWindowConfig {
@@ -24,6 +28,9 @@ struct SdlWindowConfig {
     int height = 720;
     bool resizable = true;
     bool hidden = false;  ///< For tests: create the window without showing it.
+    /// Draw with the GPU backend when the window gets an OpenGL ES 2 context (and the backend is
+    /// built); otherwise, or when false, with the rasterizer.
+    bool gpu = true;
 };
 
 /// An SDL2 window that shows each Framebuffer stretched to its whole client area in each
@@ -52,6 +59,11 @@ public:
     void handleEvent(const SDL_Event& event);
     /// Shows `frame` (premultiplied RGBA, top row first) stretched over the window.
     void present(const Framebuffer& frame);
+    /// The GPU backend when the window draws with it (it is then also the renderers' backend,
+    /// so render textures and photos are drawn on the GPU too); null on the software path.
+    [[nodiscard]] gl::GlRenderer* gpu() const { return m_gpu; }
+    /// Shows the GPU backend's off-screen frame stretched over the window.
+    void presentGpuFrame();
 
     /// True once the window was closed (or requestQuit was called).
     [[nodiscard]] bool shouldQuit() const { return m_quit; }
@@ -65,6 +77,7 @@ public:
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer) : m_window(window), m_renderer(renderer) {}
+    static std::unique_ptr<SdlWindow> openWithGpu(const SdlWindowConfig& config, uint32_t flags);
     void syncFrameSize();
     void enterBackground();
     void enterForeground();
@@ -73,6 +86,8 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
+    void* m_glContext = nullptr;  // SDL_GLContext of the GPU path
+    gl::GlRenderer* m_gpu = nullptr;  // owned; only where the GPU backend is built
     int m_textureWidth = 0;
     int m_textureHeight = 0;
     std::function<void()> m_onBackground;

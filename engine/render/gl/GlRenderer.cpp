@@ -423,8 +423,9 @@ bool GlRenderer::ensureTarget(int width, int height) {
     if (!m_fbo) glGenFramebuffers(1, &m_fbo);
     if (!m_fboTexture) glGenTextures(1, &m_fboTexture);
     glBindTexture(GL_TEXTURE_2D, m_fboTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Smooth, for when a window shows it stretched (reading pixels back is unaffected).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -442,7 +443,7 @@ bool GlRenderer::ensureTarget(int width, int height) {
     return true;
 }
 
-bool GlRenderer::drawOffscreen(const Renderer& renderer, int width, int height, Color4B clear) {
+bool GlRenderer::drawOffscreen(const Renderer& renderer, int width, int height, Color4B clear, bool wait) {
     if (!valid() || width <= 0 || height <= 0 || width > m_maxTextureSize || height > m_maxTextureSize ||
         !ensureTarget(width, height))
         return false;
@@ -452,7 +453,44 @@ bool GlRenderer::drawOffscreen(const Renderer& renderer, int width, int height, 
     glClearColor(clear.r / 255.0f * a, clear.g / 255.0f * a, clear.b / 255.0f * a, a);
     glClear(GL_COLOR_BUFFER_BIT);
     draw(renderer, width, height, false);
-    glFinish();
+    if (wait) glFinish();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+void GlRenderer::showOffscreen(int width, int height) {
+    if (!valid() || !m_fboTexture || m_fboWidth <= 0 || width <= 0 || height <= 0) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);  // premultiplied pixels over black are the colours themselves
+    glUseProgram(m_program);
+    glUniform1i(m_uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_fboTexture);
+    const auto fw = static_cast<float>(m_fboWidth), fh = static_cast<float>(m_fboHeight);
+    glUniform2f(m_uTexSize, fw, fh);
+    // The picture's row 0 is its top row, which goes to the top of the window.
+    const GpuVertex corners[4] = {
+        {-1, -1, 0, 1, 0, fh, -kNoFrame, -kNoFrame, kNoFrame, kNoFrame, 255, 255, 255, 255},
+        {1, -1, 0, 1, fw, fh, -kNoFrame, -kNoFrame, kNoFrame, kNoFrame, 255, 255, 255, 255},
+        {-1, 1, 0, 1, 0, 0, -kNoFrame, -kNoFrame, kNoFrame, kNoFrame, 255, 255, 255, 255},
+        {1, 1, 0, 1, fw, 0, -kNoFrame, -kNoFrame, kNoFrame, kNoFrame, 255, 255, 255, 255},
+    };
+    m_vertices.assign(corners, corners + 4);
+    m_indices = {0, 1, 2, 2, 1, 3};
+    for (GLuint a : {kPosition, kTexel, kFrame, kColor}) glEnableVertexAttribArray(a);
+    flush();
+    for (GLuint a : {kPosition, kTexel, kFrame, kColor}) glDisableVertexAttribArray(a);
+    glEnable(GL_BLEND);
+}
+
+bool GlRenderer::readOffscreen(Framebuffer& out) {
+    if (!valid() || !m_fbo || m_fboWidth <= 0) return false;
+    if (out.width != m_fboWidth || out.height != m_fboHeight) out = Framebuffer(m_fboWidth, m_fboHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_fboWidth, m_fboHeight, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }

@@ -39,9 +39,14 @@ public:
     /// tests' pictures).
     bool render(const Renderer& renderer, Framebuffer& target) override;
 
-    /// Draws into the off-screen picture of `width` × `height` cleared to `clear` and waits for
-    /// the GPU, reading nothing back (what a frame costs on a screen, without the copy).
-    bool drawOffscreen(const Renderer& renderer, int width, int height, Color4B clear);
+    /// Draws into the off-screen picture of `width` × `height` cleared to `clear` (straight
+    /// alpha), reading nothing back; with `wait`, returns once the GPU is done.
+    bool drawOffscreen(const Renderer& renderer, int width, int height, Color4B clear, bool wait = true);
+    /// Shows the off-screen picture stretched over the bound default framebuffer of `width` ×
+    /// `height` (a window: row 0 at the bottom), smoothly, without blending.
+    void showOffscreen(int width, int height);
+    /// Copies the off-screen picture into `out` (resized to it); false when there is none.
+    bool readOffscreen(Framebuffer& out);
 
     /// Forgets every uploaded texture (low memory, or the cache was purged).
     void purgeTextures();
