@@ -72,6 +72,13 @@ GrownUpGate::~GrownUpGate() {
     if (g_open == this) g_open = nullptr;
 }
 
+void GrownUpGate::onExit() {
+    // The frozen nodes include the scene that holds this gate: keeping them would keep it alive.
+    m_frozen.clear();
+    if (g_open == this) g_open = nullptr;
+    zv::Layer::onExit();
+}
+
 bool GrownUpGate::init() {
     if (!zv::Layer::init()) return false;
     const zv::Size win = screen::winSize();

@@ -35,6 +35,8 @@ public:
     static GrownUpGate* current();
 
     bool init() override;
+    /// Gone with its scene (replaced while the gate was open): lets go of what it froze.
+    void onExit() override;
     ~GrownUpGate() override;
     [[nodiscard]] const char* typeName() const override { return "GrownUpGate"; }
 

@@ -28,7 +28,9 @@ public:
         return true;
     }
     [[nodiscard]] const char* typeName() const override { return "MovingLayer"; }
+    ~MovingLayer() override { ++destroyed; }
     Sprite* mover = nullptr;
+    static inline int destroyed = 0;
 };
 }  // namespace
 
@@ -143,4 +145,14 @@ TEST_F(GrownUpGateTest, TheToolkitsLinksGoThroughIt) {
     ASSERT_NE(GrownUpGate::current(), nullptr);
     EXPECT_TRUE(passGrownUpGate(harness()));
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(GrownUpGateTest, ASceneReplacedUnderAnOpenGateGoesWithIt) {
+    open();
+    MovingLayer::destroyed = 0;
+    runScene(Scene::create());  // as when the host's reward opens the next level
+    frames(3);
+    EXPECT_EQ(GrownUpGate::current(), nullptr);
+    EXPECT_EQ(MovingLayer::destroyed, 1);  // what the gate froze does not keep the old scene alive
+    EXPECT_EQ(passed + closed, 0);
 }
