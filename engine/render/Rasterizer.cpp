@@ -113,6 +113,23 @@ Mat3d planeToPixels(const Mat4& m) {
     return g;
 }
 
+// 16.16 fixed point in 64 bits, unclamped (a row's map at pixel 0 may lie far outside).
+int64_t toFixed64(double v) {
+    const double x = v * kFixOne;
+    if (!(x == x)) return 0;
+    if (x > 4e18 || x < -4e18) return x > 0 ? INT64_C(4000000000000000000) : -INT64_C(4000000000000000000);
+    int64_t r = static_cast<int64_t>(x);
+    const double rest = x - static_cast<double>(r);
+    if (rest >= 0.5) ++r;
+    else if (rest <= -0.5) --r;
+    return r;
+}
+
+// Back to the sampler's 32 bits, as toFixed clamps.
+int32_t clampFixed(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, -30000LL * kFixOne, 30000LL * kFixOne));
+}
+
 int32_t toFixed(double v) {
     // Far outside any texture; keeps the conversion defined for points near the horizon.
     v = std::clamp(v, -30000.0, 30000.0);
@@ -205,7 +222,7 @@ void sampleBorder(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t 
 }
 
 // All four taps inside the frame for every pixel of the run (the baseline tier).
-void sampleInteriorSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
+[[maybe_unused]] void sampleInteriorSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* out) {
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const ptrdiff_t stride = tex.stride;
@@ -457,6 +474,16 @@ bool setupQuad(const DrawCommand& cmd, const Mat4& m, QuadSetup& q) {
     q.tex.x1 = std::clamp(static_cast<int>(std::lround(u1)), 0, texture.width());
     q.tex.y0 = std::clamp(static_cast<int>(std::lround(v0)), 0, texture.height());
     q.tex.y1 = std::clamp(static_cast<int>(std::lround(v1)), 0, texture.height());
+    // Outside its content a picture is zero, and outside the frame it reads as zero: where a
+    // zero source leaves the target as it is, the frame shrinks to the content (same pixels).
+    const BlendFunc blend = cmd.blend;
+    if (blend.dst == kBlendOne || blend.dst == kBlendOneMinusSrcAlpha || blend.dst == kBlendOneMinusSrcColor) {
+        const Texture::Box& c = texture.contentBox();
+        q.tex.x0 = std::max(q.tex.x0, c.x0);
+        q.tex.x1 = std::min(q.tex.x1, c.x1);
+        q.tex.y0 = std::max(q.tex.y0, c.y0);
+        q.tex.y1 = std::min(q.tex.y1, c.y1);
+    }
     return q.tex.x1 > q.tex.x0 && q.tex.y1 > q.tex.y0;
 }
 
@@ -1133,13 +1160,14 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
             drawAxisAligned(q, s, t, xs, ys, poly.n, target, blender);
             return;
         }
+        // Stepped from the row's pixel 0, wherever the run starts: what a pixel shows does not
+        // depend on how much of the row is drawn (hidden runs, a frame shrunk to its content).
+        const int64_t sa64 = sa, ta64 = ta;
         forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
-            const int32_t s0 = toFixed(s.at(x0, y)), t0 = toFixed(t.at(x0, y));
+            const int64_t s0 = toFixed64(s.at(0, y)), t0 = toFixed64(t.at(0, y));
             forEachVisible(y, x0, x1, [&](int a, int b) {
-                // Stepped from the row's start as a whole row would be, so the pixels match it.
-                const int32_t k = a - x0;
                 g_covered += static_cast<uint64_t>(b - a);
-                sampleRun(q.tex, s0 + k * sa, t0 + k * ta, sa, ta, b - a, span);
+                sampleRun(q.tex, clampFixed(s0 + a * sa64), clampFixed(t0 + a * ta64), sa, ta, b - a, span);
                 blendSpan(target.row(y) + a, span, b - a, blender);
             });
         });
@@ -1148,24 +1176,37 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
     const auto& h = q.pixelToTexel.m;
     forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
         const double yc = y + 0.5;
+        // w of pixel x; the map is used only where w keeps the sign it has inside the span.
+        const double wInside = h[2][0] * (x0 + 0.5) + h[2][1] * yc + h[2][2];
         auto at = [&](int x, int32_t& s, int32_t& t) {
             const double xc = x + 0.5;
             const double w = h[2][0] * xc + h[2][1] * yc + h[2][2];
-            if (!(std::abs(w) > 1e-12)) { s = t = -(1 << 30); return; }
+            if (!(std::abs(w) > 1e-12) || (w > 0) != (wInside > 0)) { s = t = -(1 << 30); return false; }
             s = toFixed((h[0][0] * xc + h[0][1] * yc + h[0][2]) / w - 0.5);
             t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
+            return true;
         };
-        // Mapped exactly every kPerspectiveStep pixels from the row's start (hidden runs skipped
-        // but counted, so the pixels shown are those of the whole row).
+        // Mapped exactly at every kPerspectiveStep-th pixel of the row, counted from pixel 0, and
+        // linearly in between: what a pixel shows does not depend on how much of the row is drawn
+        // (hidden runs, a frame shrunk to its content). Where the grid's point falls past the
+        // horizon, the span's own ends are used.
         forEachVisible(y, x0, x1, [&](int a, int b) {
             g_covered += static_cast<uint64_t>(b - a);
-            int x = x0 + (a - x0) / kPerspectiveStep * kPerspectiveStep;
+            int x = a / kPerspectiveStep * kPerspectiveStep;
             int32_t s, t;
-            at(x, s, t);
+            if (!at(x, s, t)) {
+                x = a;
+                at(x, s, t);
+            }
             while (x < b) {
-                const int n = std::min(kPerspectiveStep, x1 - x);
+                int n = (x / kPerspectiveStep + 1) * kPerspectiveStep - x;
                 int32_t s1 = s, t1 = t;
-                if (n > 1) at(x + n - 1, s1, t1);
+                if (!at(x + n - 1, s1, t1)) {
+                    n = std::min(n, x1 - x);
+                    s1 = s;
+                    t1 = t;
+                    if (n > 1) at(x + n - 1, s1, t1);
+                }
                 const int32_t ds = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(s1) - s) / (n - 1)) : 0;
                 const int32_t dt = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(t1) - t) / (n - 1)) : 0;
                 const int from = std::max(x, a), to = std::min(x + n, b);

@@ -26,6 +26,12 @@ public:
     [[nodiscard]] const std::string& name() const { return m_name; }
     /// True when every texel is fully opaque (the rasterizer's opaque fast path).
     [[nodiscard]] bool isOpaque() const { return m_opaque; }
+    /// The texels [x0, x1) × [y0, y1) outside which every texel is zero (transparent black); empty
+    /// (x1 <= x0) when all are. Pictures drawn "over" need not visit the rest.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    [[nodiscard]] const Box& contentBox() const { return m_content; }
 
 private:
     Texture(int width, int height, std::vector<uint8_t> pixels, std::string name);
@@ -34,6 +40,7 @@ private:
     std::vector<uint8_t> m_pixels;
     std::string m_name;
     bool m_opaque = false;
+    Box m_content;
 };
 
 }  // namespace zv

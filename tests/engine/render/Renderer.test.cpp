@@ -206,5 +206,63 @@ TEST(Renderer, PixelsHiddenByLaterOpaquePicturesAreSkippedWithTheSamePicture) {
     }
 }
 
+// A picture with a wide transparent margin is drawn only where its content is; the pixels are
+// those of drawing it whole. The reference is the same picture with one stray texel beyond the
+// drawn frame, which keeps the content box from shrinking the frame.
+TEST(Renderer, APicturesTransparentMarginIsSkippedWithTheSamePixels) {
+    testpics::PoolDrain drain;
+    const int w = 120, h = 90, inner = 50;
+    std::vector<uint8_t> margin(static_cast<size_t>(w) * h * 4, 0), stray(static_cast<size_t>(w + 1) * (h + 1) * 4, 0);
+    const std::vector<uint8_t> blob = testpics::softBlob(inner, inner / 2, 4);
+    for (int y = 0; y < inner / 2; ++y)
+        for (int x = 0; x < inner; ++x)
+            for (int c = 0; c < 4; ++c) {
+                const uint8_t v = blob[(static_cast<size_t>(y) * inner + x) * 4 + c];
+                margin[((static_cast<size_t>(y) + 30) * w + x + 40) * 4 + c] = v;
+                stray[((static_cast<size_t>(y) + 30) * (w + 1) + x + 40) * 4 + c] = v;
+            }
+    for (int c = 0; c < 4; ++c) stray[(static_cast<size_t>(h) * (w + 1) + w) * 4 + c] = 200;
+    Texture* trimmed = Texture::createWithPixels(w, h, margin);
+    Texture* whole = Texture::createWithPixels(w + 1, h + 1, stray);
+    ASSERT_EQ(trimmed->contentBox().x0, 40);
+    ASSERT_EQ(trimmed->contentBox().y1, 30 + inner / 2);
+
+    struct Case { const char* name; Mat4 transform; BlendFunc blend; };
+    const Case cases[] = {
+        {"moved by whole pixels", Mat4::translation(300, 200, 0), BlendFunc::normal()},
+        {"magnified", Mat4::translation(310.5f, 220.25f, 0) * Mat4::scaling(3.3f, 2.7f, 1), BlendFunc::normal()},
+        {"minified", Mat4::translation(310.5f, 220.25f, 0) * Mat4::scaling(0.45f, 0.6f, 1), BlendFunc::normal()},
+        {"rotated", Mat4::translation(500, 300, 0) * Mat4::rotationZ(33) * Mat4::scaling(2.2f, 2.2f, 1), BlendFunc::normal()},
+        {"turned in 3-D", Mat4::translation(500, 300, 0) * Mat4::rotationY(50) * Mat4::rotationX(-20) * Mat4::scaling(2.5f, 2.5f, 1),
+         BlendFunc::normal()},
+        {"added", Mat4::translation(420, 330, 0) * Mat4::rotationZ(-12) * Mat4::scaling(1.7f, 1.9f, 1), BlendFunc::additive()},
+    };
+    const raster::KernelTier tiers[] = {raster::KernelTier::Avx2, raster::KernelTier::Ssse3, raster::KernelTier::Sse2};
+    for (raster::KernelTier tier : tiers) {
+        const raster::KernelTier previous = raster::setKernelTier(tier);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " tier " + std::to_string(static_cast<int>(tier)));
+            auto draw = [&](const Texture* texture, float u1, float v1) {
+                DrawCommand quad = makeQuad(texture, Rect(0, 0, w, h), Color4B(255, 255, 255, 230), c.transform, 0, c.blend);
+                for (Vertex& v : quad.vertices) {
+                    v.u *= u1;
+                    v.v *= v1;
+                }
+                Renderer renderer;
+                renderer.beginFrame();
+                renderer.submit(quad);
+                Framebuffer fb = testpics::gradientBackdrop(kW, kH);
+                renderer.render(fb);
+                return std::make_pair(fb, renderer.lastFrameStats().pixelsCovered);
+            };
+            const auto [small, smallPixels] = draw(trimmed, 1, 1);
+            const auto [big, bigPixels] = draw(whole, w / float(w + 1), h / float(h + 1));
+            EXPECT_EQ(testpics::maxChannelDifference(small, big), 0);
+            EXPECT_LT(smallPixels * 2, bigPixels);
+        }
+        raster::setKernelTier(previous);
+    }
+}
+
 }  // namespace
 }  // namespace zv
