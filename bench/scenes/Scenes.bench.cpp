@@ -364,6 +364,9 @@ void profileCommands(Recorded& r) {
         raster::drawCommand(c, r.frame.viewProjection, below, full);
         raster::setHiddenBy(nullptr, 0);
         const Mat4 m = r.frame.viewProjection * c.transform;
+        if (std::getenv("ZV_SCENES_PROFILE_MATRIX"))
+            std::printf("      [%.6f %.6f %.4f | %.6f %.6f %.4f | w %.3g %.3g %.6f]\n", m.at(0, 0), m.at(0, 1), m.at(0, 3), m.at(1, 0),
+                        m.at(1, 1), m.at(1, 3), m.at(3, 0), m.at(3, 1), m.at(3, 3));
         std::printf("  %3zu %7.3f ms %8llu px  v%-4zu %s%s%s %s\n", i, ms, static_cast<unsigned long long>(pixels),
                     c.vertices.size(), m.at(3, 0) != 0.0f || m.at(3, 1) != 0.0f ? "3d " : "", c.texture && c.texture->isOpaque() ? "opaque " : "",
                     c.blend == BlendFunc::normal() ? "" : "blend", c.texture ? c.texture->name().c_str() : "(flat)");

@@ -1126,6 +1126,102 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
     }
 }
 
+// ---- resampled backgrounds kept from frame to frame -----------------------------------------
+
+// A scene's stretched background is resampled the same way every frame. Where every pixel of a
+// large opaque picture takes all its taps inside the frame, its colour is the picture's alone
+// (nothing below shows through), so the resampled rows are kept and copied the next time the
+// same picture is drawn the same way: the very pixels drawAxisAligned makes, at memcpy speed.
+struct KeptPicture {
+    uint64_t serial = 0;       // 0: empty
+    double sa = 0, sc = 0, tb = 0, tc = 0;
+    int frame[4] = {};
+    uint32_t modulate = 0;
+    int width = 0;
+    ClipRect clip, rect;
+    std::vector<uint32_t> pixels;  // width × rect.y1, rows as in the target
+    uint64_t used = 0;
+    [[nodiscard]] bool same(const KeptPicture& o) const {
+        return serial == o.serial && sa == o.sa && sc == o.sc && tb == o.tb && tc == o.tc &&
+               std::equal(frame, frame + 4, o.frame) && modulate == o.modulate && width == o.width &&
+               clip.x0 == o.clip.x0 && clip.y0 == o.clip.y0 && clip.x1 == o.clip.x1 && clip.y1 == o.clip.y1 &&
+               rect.x0 == o.rect.x0 && rect.y0 == o.rect.y0 && rect.x1 == o.rect.x1 && rect.y1 == o.rect.y1;
+    }
+};
+// Two: a background and a full-screen panel over it (popups), at most 2 × the frame's bytes.
+KeptPicture g_kept[2];
+uint64_t g_keptClock = 0;
+
+void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const double* xs, const double* ys,
+                     int n, const Target& target, const SpanBlender& blender);
+
+bool drawKeptPicture(const DrawCommand& cmd, const QuadSetup& q, const Linear& s, const Linear& t, const double* xs,
+                     const double* ys, int n, const Target& target, const SpanBlender& blender) {
+    if (!cmd.texture->isOpaque() || blender.kind != BlendKind::Over || (blender.modulate >> 24) != 255) return false;
+    // The rectangle drawAxisAligned covers.
+    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, xs[i]); maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]); maxY = std::max(maxY, ys[i]);
+    }
+    const int x0 = std::max(target.clip.x0, static_cast<int>(std::ceil(std::max(minX - 0.5, -1e9))));
+    const int x1 = std::min(target.clip.x1, static_cast<int>(std::ceil(std::min(maxX - 0.5, 1e9))));
+    const int y0 = std::max(target.clip.y0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9))));
+    const int y1 = std::min(target.clip.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))));
+    if (x0 >= x1 || y0 >= y1) return false;
+    // Worth keeping only when large: a quarter of the target at least.
+    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) * 4 < static_cast<int64_t>(target.width) * target.clip.y1) return false;
+    // Every tap inside the frame (the maps are monotonic, so the corner pixels tell).
+    const int32_t sA = toFixed(s.at(x0, 0)), sB = toFixed(s.at(x1 - 1, 0));
+    const int32_t tA = toFixed(t.at(0, y0)), tB = toFixed(t.at(0, y1 - 1));
+    const TexView& tex = q.tex;
+    if ((std::min(sA, sB) >> 16) < tex.x0 || (std::max(sA, sB) >> 16) > tex.x1 - 2 || (std::min(tA, tB) >> 16) < tex.y0 ||
+        (std::max(tA, tB) >> 16) > tex.y1 - 2)
+        return false;
+    KeptPicture key;
+    key.serial = cmd.texture->serial();
+    key.sa = s.a;
+    key.sc = s.c;
+    key.tb = t.b;
+    key.tc = t.c;
+    key.frame[0] = tex.x0; key.frame[1] = tex.y0; key.frame[2] = tex.x1; key.frame[3] = tex.y1;
+    key.modulate = blender.modulate;
+    key.width = target.width;
+    key.clip = target.clip;
+    key.rect = {x0, y0, x1, y1};
+    KeptPicture* kept = nullptr;
+    for (KeptPicture& k : g_kept)
+        if (k.serial != 0 && k.same(key)) kept = &k;
+    if (!kept) {
+        kept = &g_kept[0];
+        for (KeptPicture& k : g_kept)
+            if (k.used < kept->used) kept = &k;
+        std::vector<uint32_t> pixels = std::move(kept->pixels);
+        *kept = key;
+        pixels.resize(static_cast<size_t>(target.width) * static_cast<size_t>(y1));
+        kept->pixels = std::move(pixels);
+        // Resampled whole (nothing hidden) into the kept rows, counted once below as copied.
+        const Occluder* const* hidden = g_hidden;
+        const int hiddenCount = g_hiddenCount;
+        const uint64_t covered = g_covered;
+        g_hidden = nullptr;
+        g_hiddenCount = 0;
+        drawAxisAligned(q, s, t, xs, ys, n, Target{kept->pixels.data(), target.width, target.clip}, blender);
+        g_hidden = hidden;
+        g_hiddenCount = hiddenCount;
+        g_covered = covered;
+    }
+    kept->used = ++g_keptClock;
+    for (int y = y0; y < y1; ++y) {
+        const Px* from = kept->pixels.data() + static_cast<size_t>(y) * target.width;
+        forEachVisible(y, x0, x1, [&](int a, int b) {
+            g_covered += static_cast<uint64_t>(b - a);
+            std::memcpy(target.row(y) + a, from + a, static_cast<size_t>(b - a) * 4);
+        });
+    }
+    return true;
+}
+
 void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const SpanBlender& blender) {
     QuadSetup q;
     if (!setupQuad(cmd, m, q)) return;
@@ -1157,6 +1253,7 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
             return;
         }
         if (sb == 0 && ta == 0) {
+            if (drawKeptPicture(cmd, q, s, t, xs, ys, poly.n, target, blender)) return;
             drawAxisAligned(q, s, t, xs, ys, poly.n, target, blender);
             return;
         }

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/base/Log.hpp"
@@ -9,6 +10,8 @@ namespace zv {
 
 Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string name)
     : m_width(width), m_height(height), m_pixels(std::move(pixels)), m_name(std::move(name)) {
+    static std::atomic<uint64_t> serials{0};
+    m_serial = ++serials;
     m_opaque = true;
     for (size_t i = 3; i < m_pixels.size(); i += 4)
         if (m_pixels[i] != 255) { m_opaque = false; break; }

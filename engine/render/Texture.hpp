@@ -32,6 +32,8 @@ public:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     };
     [[nodiscard]] const Box& contentBox() const { return m_content; }
+    /// A number no other texture of this run has had (a pointer may be reused after a free).
+    [[nodiscard]] uint64_t serial() const { return m_serial; }
 
 private:
     Texture(int width, int height, std::vector<uint8_t> pixels, std::string name);
@@ -41,6 +43,7 @@ private:
     std::string m_name;
     bool m_opaque = false;
     Box m_content;
+    uint64_t m_serial = 0;
 };
 
 }  // namespace zv

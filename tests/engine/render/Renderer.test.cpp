@@ -264,5 +264,43 @@ TEST(Renderer, APicturesTransparentMarginIsSkippedWithTheSamePixels) {
     }
 }
 
+// A large opaque background stretched past the frame's edges, drawn the same way frame after
+// frame, is copied from the rows kept from its first draw; the frames are the very pixels of
+// drawing it afresh (here: in a target so large that its soft edges show, so it is not kept), on
+// every tier, with a sprite moving over it.
+TEST(Renderer, AKeptBackgroundGivesThePixelsOfDrawingItAfresh) {
+    testpics::PoolDrain drain;
+    Texture* background = Texture::createWithPixels(300, 200, testpics::softBlob(300, 200, 6, true));
+    Texture* sprite = Texture::createWithPixels(40, 40, testpics::softBlob(40, 40, 7));
+    const Mat4 view = Renderer::defaultProjection(400, 300, 400, 300);
+    const raster::KernelTier tiers[] = {raster::KernelTier::Avx2, raster::KernelTier::Ssse3, raster::KernelTier::Sse2};
+    for (raster::KernelTier tier : tiers) {
+        const raster::KernelTier previous = raster::setKernelTier(tier);
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE("tier " + std::to_string(static_cast<int>(tier)) + " frame " + std::to_string(frame));
+            auto draw = [&](int width, int height) {
+                Renderer renderer;
+                renderer.setViewProjection(view);
+                renderer.beginFrame();
+                renderer.submit(makeQuad(background, Rect(-150, -100, 300, 200), Color4B(255, 255, 255, 255),
+                                         Mat4::translation(201.3f, 148.6f, 0) * Mat4::scaling(1.67f, 1.73f, 1), 0));
+                renderer.submit(makeQuad(sprite, Rect(0, 0, 40, 40), Color4B(255, 255, 255, 200),
+                                         Mat4::translation(80.0f + 37.5f * frame, 90, 0), 1));
+                Framebuffer fb = testpics::gradientBackdrop(width, height);
+                renderer.render(fb);
+                return fb;
+            };
+            const Framebuffer kept = draw(400, 300), afresh = draw(1600, 1200);
+            int worst = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 400 * 4; ++x)
+                    worst = std::max(worst, std::abs(kept.pixels[static_cast<size_t>(y) * 400 * 4 + x] -
+                                                     afresh.pixels[static_cast<size_t>(y) * 1600 * 4 + x]));
+            EXPECT_EQ(worst, 0);
+        }
+        raster::setKernelTier(previous);
+    }
+}
+
 }  // namespace
 }  // namespace zv
