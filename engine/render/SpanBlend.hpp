@@ -27,15 +27,24 @@ void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& blender);
 /// The same with one source colour for the whole span.
 void fillSpan(Px* dst, uint32_t src, int n, const SpanBlender& blender);
 
-/// The instruction sets the pixel kernels may use: the x86-64 baseline, SSSE3 (byte shuffles and
-/// 8-bit multiplies, four pixels per register) and AVX2 (eight pixels). Every tier gives the very
-/// same pixels; only the speed differs.
-enum class KernelTier : uint8_t { Sse2, Ssse3, Avx2 };
+/// The instruction sets the pixel kernels may use: plain C++ that the compiler vectorises for the
+/// target (the only tier off x86, e.g. on 64-bit ARM), the x86-64 baseline, SSSE3 (byte shuffles
+/// and 8-bit multiplies, four pixels per register) and AVX2 (eight pixels). Every tier gives the
+/// very same pixels; only the speed differs.
+enum class KernelTier : int8_t { Portable = -1, Sse2, Ssse3, Avx2 };
 
 /// Uses the widest tier up to `wanted` that the CPU has (asked once through cpuid); the default is
-/// the widest available. Returns the previous tier (tests and benchmarks run each path).
+/// the widest available, or the one the ZV_KERNELS environment variable names at start-up
+/// ("portable", "sse2", "ssse3" or "avx2", at most what the CPU has). Returns the previous tier
+/// (tests and benchmarks run each path).
 KernelTier setKernelTier(KernelTier wanted);
 [[nodiscard]] KernelTier kernelTier();
+/// The widest tier this CPU has.
+[[nodiscard]] KernelTier widestKernelTier();
+/// The tier of a ZV_KERNELS name; false (and `out` unchanged) for anything else.
+bool kernelTierNamed(const char* name, KernelTier& out);
+/// "portable", "sse2", "ssse3" or "avx2".
+[[nodiscard]] const char* kernelTierName(KernelTier tier);
 
 /// Uses the eight-pixel (AVX2) kernels when `enabled` and the CPU has them, otherwise the widest
 /// narrower tier; on by default where available. Returns whether they were in use.

@@ -109,11 +109,13 @@ TEST(Rasterizer, AffinePictureDrawsMatchPixmanWithinTwoPerChannel) {
     };
     // The kernels differ only in width and instructions: all give the very same pixels.
     std::vector<Framebuffer> wideFrames;
-    // The eight-pixel kernels, the SSSE3 ones (each where the CPU has them) and the SSE2 ones.
+    // The eight-pixel kernels, the SSSE3 ones, the SSE2 ones (each where the CPU has them) and
+    // the plain C++ ones every CPU has.
     const std::pair<raster::KernelTier, const char*> tiers[] = {
         {raster::KernelTier::Avx2, ", wide kernels"},
         {raster::KernelTier::Ssse3, ", SSSE3 kernels"},
         {raster::KernelTier::Sse2, ", SSE2 kernels"},
+        {raster::KernelTier::Portable, ", portable kernels"},
     };
     for (const auto& [tier, tierName] : tiers) {
     const bool wide = tier == raster::KernelTier::Avx2;
@@ -161,7 +163,8 @@ TEST(Rasterizer, TriangleListsMatchPixmanInsideAndGiveTheSamePixelsOnEveryTier) 
         {"mirrored, 95°", 100, 80, 200, 200, -1.3f, 1, 95, 255, false},
         {"additive glow", 64, 64, 800, 600, 1.4f, 1.4f, 60, 180, true},
     };
-    const raster::KernelTier tiers[] = {raster::KernelTier::Avx2, raster::KernelTier::Ssse3, raster::KernelTier::Sse2};
+    const raster::KernelTier tiers[] = {raster::KernelTier::Avx2, raster::KernelTier::Ssse3, raster::KernelTier::Sse2,
+                                        raster::KernelTier::Portable};
     for (const Placement& p : cases) {
         SCOPED_TRACE(p.name);
         std::vector<uint8_t> texels = testpics::softBlob(p.texW, p.texH, 5);
