@@ -132,12 +132,13 @@ TEST_F(CompletePopupTest, ShowsThePhotoJustSavedAndEachLevelsOwnOne) {
     EXPECT_NEAR(photo->getBoundingBox().size.height, 150.0f, 0.5f);
     // Under the buttons: the photo never covers what a finger taps.
     EXPECT_LT(photo->getParent()->getBoundingBox().maxY(), popup->replayButton()->getBoundingBox().minY() + 1.0f);
-    const Texture* first = photo->getTexture();
+    const std::vector<uint8_t> first = photo->getTexture()->pixelData();
 
-    // The next level's photo is read afresh, not the first one from a cache.
+    // The next level's photo (its own ritual name on it) is read afresh, not the first one from
+    // a cache.
     Sprite* next = photoOfLevel(40);
     ASSERT_NE(next, nullptr);
-    EXPECT_NE(next->getTexture(), first);
+    EXPECT_NE(next->getTexture()->pixelData(), first);
 }
 
 TEST_F(CompletePopupTest, WithoutASavedPhotoThePanelShowsNone) {
