@@ -141,6 +141,7 @@ void AndroidGlue::apply(const GlueCommand& command) {
         case GlueCommand::Kind::LowMemory: {
             const size_t held = TextureCache::instance().size();
             TextureCache::instance().removeAllTextures();
+            m_surface->lowMemory();
             log("ANDROID: low memory, %zu cached textures let go", held);
             break;
         }
@@ -237,6 +238,8 @@ void AndroidGlue::surfaceCreated(int width, int height) {
     takeEngineThread();
     installHooks();
     drainQueue();  // paths and lifecycle calls made before the surface existed
+    if (m_surfaceMade) m_surface->newContext();  // the surface again: its context is a new one
+    m_surfaceMade = true;
     applySize(width, height);
     if (m_launched || !m_app || m_width <= 0) return;  // a new context for a running game: go on
     m_launched = true;

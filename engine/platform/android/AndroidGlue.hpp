@@ -120,6 +120,7 @@ private:
     bool m_drewThisFrame = false;
     bool m_backDown = false;
     bool m_hooksInstalled = false;
+    bool m_surfaceMade = false;
     std::optional<int> m_primary;
     Vec2 m_primaryAt;
 };

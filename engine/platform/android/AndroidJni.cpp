@@ -15,7 +15,11 @@
 
 #include "engine/base/Log.hpp"
 #endif
-#if defined(ZV_GLES_FRAME_SINK)
+#if defined(ZV_ANDROID_GPU)
+#include <memory>
+
+#include "engine/platform/android/GlSurfaceRenderer.hpp"
+#elif defined(ZV_GLES_FRAME_SINK)
 #include <memory>
 
 #include "engine/platform/android/GlesFrameSink.hpp"
@@ -82,12 +86,19 @@ JNIEXPORT void JNICALL ZV_RENDERER(nativeSetPaths)(JNIEnv* env, jclass, jstring 
     glue().setPaths(toString(env, assets), toString(env, writable));
 }
 JNIEXPORT void JNICALL ZV_RENDERER(nativeSurfaceCreated)(JNIEnv*, jclass, jint width, jint height) {
-#if defined(ZV_GLES_FRAME_SINK)
+#if defined(ZV_ANDROID_GPU)
+    // The GPU backend draws the surface (and follows a new context).
+    static const bool kOnTheSurface = [] {
+        glue().setSurfaceRenderer(std::make_unique<zv::GlSurfaceRenderer>());
+        return true;
+    }();
+    (void)kOnTheSurface;
+#elif defined(ZV_GLES_FRAME_SINK)
     // The software renderer's pictures go onto the GL surface (the sink follows a new context).
     static const bool kOnTheSurface = [] {
         auto sink = std::make_shared<zv::GlesFrameSink>();
         glue().setSurfaceRenderer(std::make_unique<zv::SoftwareSurfaceRenderer>(
-            [sink](const zv::Framebuffer& frame) { sink->present(frame); }));
+            [sink](const zv::Framebuffer& frame) { sink->present(frame); }, [sink] { sink->newContext(); }));
         return true;
     }();
     (void)kOnTheSurface;

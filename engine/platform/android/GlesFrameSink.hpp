@@ -21,6 +21,11 @@ public:
     /// Uploads `frame` (premultiplied RGBA, top row first) and draws it; false when nothing was
     /// drawn (no context, a shader that would not build).
     bool present(const Framebuffer& frame);
+    /// The context of its objects was lost: make them afresh at the next picture, wherever.
+    void newContext() {
+        forget();
+        m_context = nullptr;
+    }
 
 private:
     bool prepare();

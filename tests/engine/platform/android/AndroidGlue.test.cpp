@@ -83,7 +83,8 @@ struct AndroidGlueTest : ::testing::Test {
 
     void SetUp() override {
         glue->setScreenShapeListener([this](int w, int hgt) { log.push_back("shape " + std::to_string(w) + "x" + std::to_string(hgt)); });
-        glue->setSurfaceRenderer(std::make_unique<SoftwareSurfaceRenderer>([this](const Framebuffer&) { ++presented; }));
+        glue->setSurfaceRenderer(std::make_unique<SoftwareSurfaceRenderer>([this](const Framebuffer&) { ++presented; },
+                                                                           [this] { log.push_back("new context"); }));
         glue->adopt(std::make_unique<RecordingApp>(log, threads));
     }
     void TearDown() override {
@@ -120,7 +121,7 @@ TEST_F(AndroidGlueTest, LaunchesOnceOnTheFirstSurfaceAfterReportingItsShape) {
     glue->surfaceChanged(720, 1600);
     glue->surfaceChanged(720, 1600);
     glue->surfaceChanged(0, 0);
-    EXPECT_EQ(take(), (Lines{"shape 720x1600"}));
+    EXPECT_EQ(take(), (Lines{"new context", "shape 720x1600"}));
     EXPECT_EQ(h.director().getFrameSize().width, 720.0f);
 }
 

@@ -101,6 +101,7 @@ TEST(GlesFrameSinkTest, ShowsEachPictureTexelForTexelAndFollowsANewContext) {
     eglDestroyContext(gl.display, gl.context);
     gl.fbo = gl.colour = 0;
     ASSERT_TRUE(gl.makeContext());
+    sink.newContext();  // what the glue says when the surface comes again
     gl.target(16, 9);
     const Framebuffer again = pattern(16, 9, 5);
     ASSERT_TRUE(sink.present(again));

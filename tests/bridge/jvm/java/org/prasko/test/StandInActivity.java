@@ -26,10 +26,12 @@ import javax.imageio.ImageIO;
  * desktop runner and holds the two to the same game: the same trace (times aside: frames stop
  * while the activity is paused) and the same pictures.
  *
- * Arguments: library, work folder, asset package, session script, runner executable.
+ * Arguments: library, work folder, asset package, session script, runner executable, and "gpu"
+ * to draw the surface with the GPU backend (its pictures then agree within its rounding).
  */
 public final class StandInActivity {
     static native void prepare(String traceFile);
+    static native boolean useGpu(int width, int height);
     static native boolean saveFrame(String path);
     static native String runningScene();
     static native void finish();
@@ -38,6 +40,9 @@ public final class StandInActivity {
     static final double FRAME = 1.0 / 60.0;
     static final long FRAME_NANOS = 16_666_667L;
     static final int KEYCODE_BACK = 4;
+    // The GPU backend's pictures differ from the rasterizer's by rounding (4 at most on Mesa's
+    // software GL); a sprite out of place or missing differs by far more.
+    static final int GPU_TOLERANCE = 8;
 
     /** The GL thread: runs what is queued to it, one task at a time, as the view's thread does. */
     static final class GlThread extends Thread {
@@ -134,6 +139,7 @@ public final class StandInActivity {
         String assets = args[2];
         Path script = Paths.get(args[3]);
         String runner = args[4];
+        boolean gpu = args.length > 5 && args[5].equals("gpu");
         if (!Files.isDirectory(Paths.get(assets, "Ombrel"))) {
             System.out.println("StandInActivity: the asset package is not built; skipped");
             System.exit(77);
@@ -155,6 +161,14 @@ public final class StandInActivity {
 
         GlThread gl = new GlThread();
         gl.start();
+        if (gpu) {
+            boolean[] made = new boolean[1];
+            gl.runAndWait(() -> made[0] = useGpu(WIDTH, HEIGHT));
+            if (!made[0]) {
+                System.out.println("StandInActivity: no GL ES 2.0 context here; skipped");
+                System.exit(77);
+            }
+        }
         gl.runAndWait(() -> {
             PraskoRenderer.nativeSurfaceCreated(WIDTH, HEIGHT);
             PraskoRenderer.nativeSurfaceChanged(WIDTH, HEIGHT);
@@ -244,8 +258,8 @@ public final class StandInActivity {
                     largest = Math.max(largest, d);
                 }
             }
-            check(largest == 0, "picture " + name + " is the runner's (largest difference " + largest + ", "
-                    + differing + " pixels differ)");
+            check(largest <= (gpu ? GPU_TOLERANCE : 0), "picture " + name + " is the runner's (largest difference "
+                    + largest + ", " + differing + " pixels differ)");
         }
 
         System.out.println(failures == 0 ? "StandInActivity: all checks passed" : "StandInActivity: " + failures + " failed");
