@@ -145,11 +145,10 @@ TEST_F(RunnerTest, ARelativeAssetFolderFindsPicturesAndSounds) {
     const std::string relative = fs::relative(ZV_PACKAGE_DIR, fs::current_path()).string();
     ASSERT_NE(relative.front(), '/');
     EXPECT_EQ(play("2.5 quit\n", {"--assets", relative}), 0);
-    EXPECT_FALSE(trace("effect").empty() && trace("music").empty());
-    for (const std::string& line : trace("log")) {
-        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
-        EXPECT_EQ(line.find("cannot"), std::string::npos) << line;
-    }
+    EXPECT_FALSE(trace("effect").empty());
+    EXPECT_FALSE(trace("music").empty());
+    // Every sound was found and read (the fault: all of them "cannot decode (cannot read)").
+    for (const std::string& line : trace("log")) EXPECT_EQ(line.find("AUDIO:"), std::string::npos) << line;
 }
 
 TEST(RunnerTour, ScriptsMayAskOnlyForGameOptions) {
