@@ -1,4 +1,5 @@
 #include "runner/Runner.hpp"
+#include "runner/Monkey.hpp"
 
 #include <SDL.h>
 
@@ -38,6 +39,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kBackKey = 6;
 constexpr double kDefaultHeadlessSeconds = 60.0;
+constexpr double kDefaultMonkeySeconds = 600.0;
+constexpr uint64_t kMonkeyDrawEvery = 4;  // frames: a quarter of them drawn keeps long runs affordable
 
 std::string readFile(const std::string& path, bool& ok) {
     std::ifstream in(path, std::ios::binary);
@@ -131,6 +134,7 @@ double Runner::endTime() const {
     if (m_options.untilSeconds) return *m_options.untilSeconds;
     // One second after the last line, and never before the input that line expands into is done.
     if (!m_events.empty()) return std::max(m_events.back().time + 1.0, m_steps.back().time);
+    if (m_options.monkey) return kDefaultMonkeySeconds;
     return m_options.headless ? kDefaultHeadlessSeconds : 1e18;
 }
 
@@ -144,7 +148,7 @@ bool Runner::setUpEngine() {
         std::fprintf(stderr, "zorvelle: cannot write trace %s\n", m_options.traceFile.c_str());
         return false;
     }
-    zv::Random::seed(m_options.seed.value_or(0x2026'1223ull));
+    zv::Random::seed(m_options.seed.value_or(m_options.monkey.value_or(0x2026'1223ull)));
 
     auto& files = zv::FileUtils::instance();
     files.setAssetRoot(m_options.assetsDir);
@@ -287,11 +291,34 @@ bool Runner::saveShot(const std::string& name) {
     return saved;
 }
 
+void Runner::startMonkey() {
+    zv::EventDispatcher& events = zv::Director::getInstance()->getEventDispatcher();
+    Monkey::Hands hands;
+    hands.touch = [&events](zv::TouchPhase phase, zv::Vec2 at) { events.dispatchTouch(phase, 0, at); };
+    hands.back = [&events] {
+        events.dispatchKey(kBackKey, true);
+        events.dispatchKey(kBackKey, false);
+    };
+    hands.background = [this] { m_app->applicationDidEnterBackground(); };
+    hands.foreground = [this] { m_app->applicationWillEnterForeground(); };
+    hands.host = [this](const std::string& method, const std::vector<std::string>& args) {
+        ScriptEvent e;
+        e.verb = ScriptVerb::Host;
+        e.name = method;
+        e.args = args;
+        invokeHost(e);
+    };
+    m_monkey = std::make_unique<Monkey>(*m_options.monkey, std::move(hands), Monkey::Limits{});
+}
+
 int Runner::runHeadless() {
     zv::Director* director = zv::Director::getInstance();
     const double end = endTime();
-    // --draw / --frame-stats: every frame drawn at the screen's size, as a device would.
-    const bool drawing = m_options.draw || !m_options.frameStatsFile.empty();
+    if (m_options.monkey) startMonkey();
+    // --draw / --frame-stats: every frame drawn at the screen's size, as a device would; the
+    // monkey draws every few frames.
+    const bool drawing = m_options.draw || !m_options.frameStatsFile.empty() || m_options.monkey;
+    uint64_t drawnFrame = 0;
     zv::Renderer renderer;
     zv::Framebuffer target;
     double drawMs = 0;
@@ -301,6 +328,7 @@ int Runner::runHeadless() {
         const zv::Size design = director->getWinSize();
         renderer.setViewProjection(zv::Renderer::defaultProjection(design.width, design.height, target.width, target.height));
         director->setDrawHook([&] {
+            if (m_monkey && !m_options.draw && drawnFrame++ % kMonkeyDrawEvery != 0) return;
             const auto t0 = std::chrono::steady_clock::now();
             target.clear({0, 0, 0, 255});
             director->drawScene(renderer);
@@ -320,13 +348,28 @@ int Runner::runHeadless() {
     for (uint64_t frame = 0; !m_quit; ++frame) {
         const double now = static_cast<double>(frame) * kFrame;
         if (now > end + 1e-9) break;
-        applyDueInput(now);
+        if (m_monkey) m_monkey->act(frame, now);
+        else applyDueInput(now);
+        if (m_quit && m_monkey) {
+            m_quit = false;  // leaving the app: the monkey carries on in another scene
+            m_monkey->noteQuit();
+        }
         if (m_quit) break;
         drawMs = 0;
         const auto t0 = std::chrono::steady_clock::now();
         director->mainLoop(kFrame);
         const double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         zv::AudioEngine::instance().update(static_cast<float>(kFrame));
+        if (m_quit && m_monkey) {
+            m_quit = false;
+            m_monkey->noteQuit();
+        }
+        if (m_monkey && !m_monkey->check(director->getGameTime())) {
+            std::fprintf(stderr, "zorvelle: monkey: %s\n", m_monkey->failure().c_str());
+            std::printf("%s\n", m_monkey->summary(director->getGameTime()).c_str());
+            director->setDrawHook(nullptr);
+            return 1;
+        }
         if (stats) {
             char row[160];
             std::snprintf(row, sizeof row, "%.4f,%s,%.3f,%.3f,%zu,%llu\n", director->getGameTime(), runningSceneName().c_str(),
@@ -336,6 +379,7 @@ int Runner::runHeadless() {
         }
     }
     if (drawing) director->setDrawHook(nullptr);
+    if (m_monkey) std::printf("%s\n", m_monkey->summary(director->getGameTime()).c_str());
     return m_exitCode;
 }
 

@@ -9,6 +9,7 @@
 #include "runner/Script.hpp"
 
 class GameApp;
+class Monkey;
 namespace zv { class Scene; }
 
 class Runner {
@@ -42,6 +43,7 @@ private:
     void invokeHost(const ScriptEvent& event);
     bool saveShot(const std::string& name);
     int runHeadless();
+    void startMonkey();
     int runWindowed();
     [[nodiscard]] double endTime() const;
 
@@ -50,6 +52,7 @@ private:
     std::vector<InputStep> m_steps;
     size_t m_nextStep = 0;
     std::unique_ptr<GameApp> m_app;
+    std::unique_ptr<Monkey> m_monkey;
     bool m_quit = false;
     int m_exitCode = 0;
 };

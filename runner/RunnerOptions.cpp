@@ -11,7 +11,7 @@ const char* runnerUsage() {
            "                [--trace FILE] [--shots DIR] [--seed N] [--screen WxH]\n"
            "                [--host-video-reward SECONDS|never] [--host-new-version] [--host-more-app FILE]\n"
            "                [--host-full-ad-at-level] [--level ID] [--scene NAME] [--tour DIR]\n"
-           "                [--draw] [--frame-stats FILE]\n";
+           "                [--draw] [--frame-stats FILE] [--monkey SEED]\n";
 }
 
 namespace {
@@ -83,6 +83,12 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             if (!value(v)) break;
             if (!toUnsigned(v, s)) { r.error = "--seed takes a whole number, got '" + v + "'"; break; }
             o.seed = s;
+        } else if (a == "--monkey") {
+            uint64_t s = 0;
+            if (!value(v)) break;
+            if (!toUnsigned(v, s)) { r.error = "--monkey takes a whole number (the seed), got '" + v + "'"; break; }
+            o.monkey = s;
+            o.headless = true;
         } else if (a == "--screen") {
             if (!value(v)) break;
             const size_t x = v.find('x');
@@ -110,5 +116,6 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
             break;
         }
     }
+    if (r.error.empty() && o.monkey && !o.scriptFile.empty()) r.error = "--monkey plays without a --script";
     return r;
 }

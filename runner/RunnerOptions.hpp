@@ -24,6 +24,7 @@ struct RunnerOptions {
     std::string tourDir;
     bool draw = false;                     ///< Headless: draw every frame as a window would.
     std::string frameStatsFile;            ///< One CSV row a frame (implies drawing).
+    std::optional<uint64_t> monkey;        ///< A seeded random player in place of a script (headless).
 };
 
 struct RunnerOptionsResult {
