@@ -50,7 +50,7 @@ bool CompletePopup::init() {
 
     m_replay = popupSprite(m_panel, "Complete_PopupBtn.png", {150.0f, 101.0f});
     m_next = popupSprite(m_panel, "Complete_PopupBtn.png", {403.0f, 101.0f});
-    buttonLabel(m_replay, "Replay", "फिर से खेलना");
+    buttonLabel(m_replay, "Replay", "फिर से खेलें");
     if (RunningLevel == kLastLevel) buttonLabel(m_next, "Level", "स्तर");
     else buttonLabel(m_next, "Next Level", "अगला स्तर");
     m_replay->setPosition(kReplayAt);

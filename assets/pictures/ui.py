@@ -188,7 +188,7 @@ def skip_video(p):
 
 
 # Blank buttons: the game writes their words as labels
-picture("Complete_PopupBtn.png", 244, 92)(lambda p: glossy_pill(p, 4, 4, 236, 84, SAFFRON))  # fits "फिर से खेलना" at 40
+picture("Complete_PopupBtn.png", 244, 92)(lambda p: glossy_pill(p, 4, 4, 236, 84, SAFFRON))  # fits "फिर से खेलें" at 40
 picture("Exit_PopupBtn.png", 170, 88)(lambda p: glossy_pill(p, 4, 4, 162, 80, SAFFRON))
 picture("Update_BtnYes.png", 188, 84)(lambda p: glossy_pill(p, 4, 4, 180, 76, MARIGOLD))
 picture("Update_BtnNo.png", 188, 84)(lambda p: glossy_pill(p, 4, 4, 180, 76, "#5FA8D3"))

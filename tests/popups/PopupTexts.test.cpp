@@ -133,7 +133,7 @@ TEST_P(PopupTexts, StayInsideTheirFramesDarkOnLight) {
             CompletePopup* complete = findOf<CompletePopup>();
             ASSERT_NE(complete, nullptr);
             const Sprite* panel = findSprite("Complete_Popup.png");
-            expectText("Replay", "फिर से खेलना", complete->replayButton(), kButtonInset, false);
+            expectText("Replay", "फिर से खेलें", complete->replayButton(), kButtonInset, false);
             expectText("Next Level", "अगला स्तर", complete->nextButton(), kButtonInset, false);
             expectText("Level Completed", "स्तर पूर्ण", panel, kPanelInset, false);
         }
