@@ -12,6 +12,11 @@ namespace {
 
 bool isKnownFactor(uint32_t f) { return f == kBlendZero || f == kBlendOne || (f >= 0x0300 && f <= 0x0307); }
 
+// A blend factor as the file writes it; a number no factor could be reads as an unknown one.
+uint32_t blendFactor(double value) {
+    return value >= 0.0 && value <= 65535.0 ? static_cast<uint32_t>(value) : 0xFFFFFFFFu;
+}
+
 // The largest particle count one draw command can index with 16-bit indices.
 constexpr unsigned kMaxParticles = 65536 / 4 - 1;
 
@@ -69,8 +74,8 @@ ParticleConfig ParticleConfig::fromPropertyList(const PropertyList& p, const std
     c.rotatePerSecond = f("rotatePerSecond");
     c.rotatePerSecondVar = f("rotatePerSecondVariance");
     if (p.has("blendFuncSource") || p.has("blendFuncDestination")) {
-        c.fileBlend = {static_cast<uint32_t>(p.number("blendFuncSource", kBlendSrcAlpha)),
-                       static_cast<uint32_t>(p.number("blendFuncDestination", kBlendOneMinusSrcAlpha))};
+        c.fileBlend = {blendFactor(p.number("blendFuncSource", kBlendSrcAlpha)),
+                       blendFactor(p.number("blendFuncDestination", kBlendOneMinusSrcAlpha))};
     } else if (p.number("blendAdditive") == 1.0) {
         c.fileBlend = {kBlendSrcAlpha, kBlendOne};
     }
@@ -79,10 +84,10 @@ ParticleConfig ParticleConfig::fromPropertyList(const PropertyList& p, const std
             c.fileBlend.dst);
         c.fileBlend = {kBlendSrcAlpha, kBlendOneMinusSrcAlpha};
     }
-    const int position = static_cast<int>(p.number("positionType"));
-    c.positionType = position == 1 ? ParticlePositionType::Relative
-                     : position == 2 ? ParticlePositionType::Grouped
-                                     : ParticlePositionType::Free;
+    const double position = std::trunc(p.number("positionType"));
+    c.positionType = position == 1.0 ? ParticlePositionType::Relative
+                     : position == 2.0 ? ParticlePositionType::Grouped
+                                       : ParticlePositionType::Free;
     c.textureFileName = p.string("textureFileName");
     c.textureImageData = p.string("textureImageData");
     return c;

@@ -355,6 +355,9 @@ bool SkeletonJson::Loader::readSkin(std::string_view name, const dom::object* sl
         if (!entries) return false;
         for (dom::key_value_pair entry : *entries) {
             const std::string at = where + ", attachment " + quote(entry.key);
+            // A second entry of the same name would replace the first while a linked mesh may
+            // still point at it.
+            if (target.getAttachment(slot, entry.key)) return fail(at + " is listed twice");
             const auto o = object(entry.value, at);
             if (!o) return false;
             auto attachment = readAttachment(*o, entry.key, slot, at);

@@ -152,6 +152,8 @@ TEST_F(ParticleFileTest, FaultyFilesFailCleanly) {
         {"damaged TIFF", plist("<key>textureImageData</key><string>" + base64(shortTiff) + "</string>"), true, "TIFF"},
         {"bad number", plist("<key>maxParticles</key><integer>lots</integer>"), true, "not a number"},
         {"unknown blend", plist("<key>blendFuncSource</key><integer>12345</integer>"), true, "blend factors"},
+        {"blend factor beyond any number", plist("<key>blendFuncSource</key><real>2.2e78</real>"), true, "blend factors"},
+        {"position type beyond any number", plist("<key>positionType</key><real>-1e300</real>"), true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -141,6 +141,9 @@ TEST(SkeletonJson, MalformedInputFailsCleanlyWithAReason) {
          "unknown slot"},
         {"region missing from atlas", "{" + b + slot + R"(,"skins":[{"name":"default","attachments":{"s":{"a":{}}}}]})",
          "atlas has no region \"a\""},
+        {"attachment listed twice", "{" + b + slot +
+         R"(,"skins":[{"name":"default","attachments":{"s":{"upper":{},"upper":{"type":"linkedmesh","parent":"upper"}}}}]})",
+         "listed twice"},
         {"unknown attachment type", "{" + b + slot +
          R"(,"skins":[{"name":"default","attachments":{"s":{"upper":{"type":"hologram"}}}}]})", "unknown type"},
         {"triangle index out of range", "{" + b + slot +
