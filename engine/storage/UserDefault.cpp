@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -110,6 +111,20 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path, bool& abse
 std::string fileNameOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "<file>.tmp-<pid>-<n>", the temporary name an atomic write uses (see atomicTempPrefix).
+bool isLeftoverOfAtomicWrite(const std::string& name) {
+    const std::string marker = fileNameOf(atomicTempPrefix("x")).substr(1);  // ".tmp-"
+    const size_t at = name.rfind(marker);
+    if (at == std::string::npos || at == 0) return false;
+    const std::string tail = name.substr(at + marker.size());
+    const size_t dash = tail.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == tail.size()) return false;
+    const auto digits = [](const std::string& s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
 }
 
 }  // namespace
@@ -237,12 +252,13 @@ void UserDefault::reset() {
 
 void UserDefault::loadFromDisk() {
     const std::string path = storePath();
-    // A flush killed before its rename leaves a temporary file; the store file is still whole.
-    const std::string tempPrefix = fileNameOf(atomicTempPrefix(path));
+    // A write killed before its rename leaves a temporary file beside its target, which is still
+    // whole: a flush of this store, or a photo the game was saving. The store loads at launch,
+    // before anything is written, so whatever is left then is such a leftover.
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(path.substr(0, path.size() - std::strlen(kFileName)), ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.compare(0, tempPrefix.size(), tempPrefix) == 0) std::filesystem::remove(entry.path(), ec);
+        if (isLeftoverOfAtomicWrite(name)) std::filesystem::remove(entry.path(), ec);
     }
 
     bool absent = false;

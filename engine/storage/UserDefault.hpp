@@ -17,7 +17,8 @@ namespace zv {
 /// never reads as a number nor a number as a string: such a mismatch gives the default.
 ///
 /// A flush replaces the file atomically, so after a crash at any instant the file holds the
-/// last completed flush. A damaged file is renamed "UserDefault.store.corrupt-<n>", logged, and
+/// last completed flush. Loading removes the temporary files that atomic writes killed midway
+/// left in the store's directory (its own flushes, the photos). A damaged file is renamed "UserDefault.store.corrupt-<n>", logged, and
 /// the store starts empty.
 class UserDefault {
 public:

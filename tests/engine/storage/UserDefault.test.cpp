@@ -220,6 +220,17 @@ TEST_F(UserDefaultTest, KilledFlushLeavesTheLastCompleteFlush) {
     EXPECT_EQ(countFiles("UserDefault.store.tmp-"), 0u);  // tidied
 }
 
+TEST_F(UserDefaultTest, ALaunchRemovesWhatKilledPhotoWritesLeftAndNothingElse) {
+    const std::string dir = store().storePath().substr(0, store().storePath().rfind('/') + 1);
+    const char* leftovers[] = {"Image_Save.png.tmp-4242-0", "Prank_Photo.png.tmp-1-17"};
+    const char* kept[] = {"Image_Save.png", "notes.tmp-draft", "a.tmp-12-", "b.tmp--3", ".tmp-1-2", "c.tmp-1-2.png"};
+    for (const char* name : leftovers) std::ofstream(dir + name) << "partial PNG";
+    for (const char* name : kept) std::ofstream(dir + name) << "keep";
+    store().reload();
+    for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+}
+
 TEST_F(UserDefaultTest, ReportsStoresAndFlushes) {
     store().setBoolForKey("b", true);
     store().setIntegerForKey("i", 3);
