@@ -44,6 +44,11 @@ const std::map<std::string, Promise>& promises() {
 
 int spawn(const std::vector<std::string>& args) {
     std::vector<char*> argv;
+#ifdef ZV_RUNNER_EMULATOR
+    // A cross-built runner does not start by itself: through the emulator this test runs under.
+    std::string emulator = ZV_RUNNER_EMULATOR;
+    argv.push_back(emulator.data());
+#endif
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
