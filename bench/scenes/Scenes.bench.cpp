@@ -94,7 +94,7 @@ void activity(Session& s, const char* scene, int level, double seconds) {
     s.advance(seconds);
 }
 
-// Plays the tour script tests/e2e/<file> as the runner does (its "#! --level N" story first, a
+// Plays the tour script tests/e2e/<file> as the runner does (its "#!" options first, a
 // tap one frame long, a drag one move a frame), stopping where the capture window that follows
 // ends on the script's shot `shot`: the ritual scenes are reached exactly as a player does.
 void playScript(Session& s, const std::string& file, const std::string& shot) {
@@ -126,11 +126,9 @@ void playScript(Session& s, const std::string& file, const std::string& shot) {
                 hostcb::ScreenResolution(std::to_string((4.0 / 3.0) / (static_cast<double>(w) / h)), "1.0");
         }
     }
-    if (level == 0) {
-        s.fail(file + " starts on no level");
-        return;
-    }
-    RunningLevel = level;
+    // Without --level or --scene the game starts as it does for a player: on the splash.
+    if (level != 0) RunningLevel = level;
+    else if (scene == "IntroductionScreen") scene = "SplashScreen";
     s.open(scene);
     double shotAt = -1;
     struct Step {
@@ -190,12 +188,8 @@ const std::vector<Moment>& moments() {
          }},
         {"Home/language-popup", [](Session& s) { s.open("MainScreenPostWed"); s.advance(3.0); }},
         {"Book/rest", [](Session& s) { bookAtRest(s); }},
-        {"Book/mid-turn", [](Session& s) {
-             if (LevelScreen3* book = bookAtRest(s)) {
-                 s.tap(onScreen(book->previousButton()));
-                 s.frames(14);
-             }
-         }},
+        // The tour's Previous from the level spread, the sheet swinging back over the spine.
+        {"Book/mid-turn", [](Session& s) { playScript(s, "02-book-pages.script", "turning-back"); }},
         {"Book/rate-us", [](Session& s) { TotalViewPlay = 2; s.open("LevelScreen3"); s.advance(2.6); }},
         {"Book/update", [](Session& s) {
              setHostChannel(std::make_unique<NewVersionHost>());
