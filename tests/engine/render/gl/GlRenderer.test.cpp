@@ -2,8 +2,10 @@
 // transform, over a patterned background, compared pixel for pixel within a small tolerance.
 #include "engine/render/gl/GlRenderer.hpp"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -101,6 +103,12 @@ DrawCommand triangles(const Texture* t, const Mat4& m, bool coloured) {
         }
     }
     return cmd;
+}
+
+int testpicsRed(const Framebuffer& fb) {
+    int n = 0;
+    for (size_t i = 0; i < fb.pixels.size(); i += 4) n += fb.pixels[i] > 127;
+    return n;
 }
 
 struct Case {
@@ -291,6 +299,46 @@ TEST_F(GlRendererTest, BatchesCommandsThatShareStateAndLetsGoOfDeadTextures) {
     Framebuffer out(64, 64);
     ASSERT_TRUE(gpu->render(commands, out));
     EXPECT_EQ(gpu->textureCount(), 0u);
+}
+
+TEST_F(GlRendererTest, DrawsBottomUpForAWindowSurface) {
+    // A window's row 0 is its bottom row: drawn that way and read back, the rows come out in
+    // reverse, and the clip rectangles with them.
+    Renderer commands;
+    commands.setViewProjection(Renderer::defaultProjection(1024, 768, 640, 480));
+    commands.beginFrame();
+    commands.pushScissor(Rect(100, 50, 700, 400));
+    commands.submit(quad(pattern(64, 48), 64, 48, {255, 255, 255, 255}, placed(420, 300, 7.0f, 15)));
+    commands.popScissor();
+    commands.submit(quad(nullptr, 200, 120, {0, 90, 255, 200}, placed(800, 600, 1, 0)));
+    Framebuffer cpu(640, 480);
+    cpu.clear({0, 0, 0, 255});
+    commands.render(cpu);
+
+    GLuint fbo = 0, colour = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 640, 480, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    gpu->draw(commands, 640, 480, /*bottomUp=*/true);
+    Framebuffer window(640, 480);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, window.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &colour);
+
+    Framebuffer upright(640, 480);
+    for (int y = 0; y < 480; ++y)
+        std::copy_n(&window.pixels[static_cast<size_t>(479 - y) * 640 * 4], 640 * 4, &upright.pixels[static_cast<size_t>(y) * 640 * 4]);
+    const gltest::Difference d = compare(cpu, upright, kTolerance);
+    EXPECT_LE(d.unmatched, kStrayPixels) << "largest " << d.largest << " at (" << d.atX << ", " << d.atY << ")";
+    EXPECT_GT(testpicsRed(upright), 10000);
 }
 
 }  // namespace
