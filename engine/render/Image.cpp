@@ -213,9 +213,12 @@ bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
     }
     if (!idat) return false;
     const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
-    std::vector<uint8_t> raw((rowBytes + 1) * height);
     const void* in = joined.empty() ? static_cast<const void*>(idat) : joined.data();
     const size_t inSize = joined.empty() ? idatSize : joined.size();
+    // Deflate expands at most about 1032 times: a header asking for more than that is damaged,
+    // and is not worth allocating for.
+    if ((rowBytes + 1) * height > inSize * 1040 + 1024) return false;
+    std::vector<uint8_t> raw((rowBytes + 1) * height);
     if (libdeflate_zlib_decompress(inflater(), in, inSize, raw.data(), raw.size(), nullptr) != LIBDEFLATE_SUCCESS)
         return false;
     out.width = static_cast<int>(width);
