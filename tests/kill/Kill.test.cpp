@@ -103,6 +103,11 @@ pid_t startRunner(const fs::path& data, const fs::path& trace) {
     const std::vector<std::string> args = {ZV_RUNNER, "--headless", "--data", data.string(), "--script", kScript,
                                            "--seed", "1", "--trace", trace.string()};
     std::vector<char*> argv;
+#ifdef ZV_RUNNER_EMULATOR
+    // A cross-built runner does not start by itself: through the emulator this test runs under.
+    std::string emulator = ZV_RUNNER_EMULATOR;
+    argv.push_back(emulator.data());
+#endif
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
