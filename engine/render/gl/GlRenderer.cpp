@@ -260,8 +260,10 @@ unsigned GlRenderer::textureFor(const Texture* texture) {
         return it->second.id;
     }
     if (texture->width() > m_maxTextureSize || texture->height() > m_maxTextureSize) {
-        log("GL: %s: %dx%d is larger than the GPU's %d", texture->name().c_str(), texture->width(), texture->height(),
-            m_maxTextureSize);
+        // Said once: the entry without a name keeps it from being tried (and logged) every frame.
+        log("GL: %s: %dx%d is larger than the GPU's %d; not drawn", texture->name().c_str(), texture->width(),
+            texture->height(), m_maxTextureSize);
+        m_textures.emplace(texture, Uploaded{0, Ref<Texture>(const_cast<Texture*>(texture)), m_frame});
         return 0;
     }
     GLuint id = 0;
