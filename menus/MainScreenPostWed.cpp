@@ -220,6 +220,7 @@ void MainScreenPostWed::TitleVocal() { playEffect(isHindi ? "Zorvelle Hindi.mp3"
 
 void MainScreenPostWed::SetTitle() {
     buildTitle(true);
+    showPromotionsLanguage();
 }
 
 void MainScreenPostWed::buildTitle(bool voiceOver) {
@@ -344,7 +345,7 @@ void MainScreenPostWed::buildPromotions() {
     // For parents, not for the child: small dark words on a light pill in the lower left corner,
     // where nothing of the play is. The pill is the target, so it is a finger high.
     m_privacyPill = createSprite(this, "MS_PrivacyPill.png", {kPrivacyPillAt.x - static_cast<float>(I5_Width), kPrivacyPillAt.y}, 1);
-    m_privacy = zv::Label::createWithSystemFont("Privacy Policy", "Arial Rounded MT Bold", 24);
+    m_privacy = zv::Label::createWithSystemFont("", "Arial Rounded MT Bold", 24);
     m_privacy->enableBold(true);
     m_privacy->setTextColor({74, 36, 16, 255});
     m_privacy->setPosition(m_privacyPill->getContentSize().width / 2, m_privacyPill->getContentSize().height / 2);
@@ -364,9 +365,15 @@ void MainScreenPostWed::buildPromotions() {
         const zv::ui::ScrollView* view = m_moreGames->scrollView();
         const zv::Vec2 foot = m_moreGames->getPosition() + view->getPosition() +
                               zv::Vec2{view->getContentSize().width / 2, -34};
-        zv::Sprite* tab = createSprite(this, isHindi ? "Hindi_MoreGames_Tab.png" : "MoreGames_Tab.png", foot, 100);
-        tab->setScale(0.8f);
+        m_moreGamesTab = createSprite(this, "MoreGames_Tab.png", foot, 100);
+        m_moreGamesTab->setScale(0.8f);
     }
+    showPromotionsLanguage();
+}
+
+void MainScreenPostWed::showPromotionsLanguage() {
+    m_privacy->setString(isHindi ? "गोपनीयता नीति" : "Privacy Policy");
+    if (m_moreGamesTab) m_moreGamesTab->setTexture(isHindi ? "Hindi_MoreGames_Tab.png" : "MoreGames_Tab.png");
 }
 
 void MainScreenPostWed::warmSkeletonCache() {

@@ -68,6 +68,8 @@ private:
     void buildPlayButton();
     void buildLanguagePopup();
     void buildPromotions();
+    /// The words of the promotions (the privacy pill, the column's tab) in the current language.
+    void showPromotionsLanguage();
     void warmSkeletonCache();
 
     bool tapLanguageChoice(zv::Vec2 at);
@@ -87,6 +89,7 @@ private:
     zv::Sprite* m_developer = nullptr;
     zv::Label* m_privacy = nullptr;
     zv::Sprite* m_privacyPill = nullptr;
+    zv::Sprite* m_moreGamesTab = nullptr;
     ParticleSetup* m_particles = nullptr;
     MoreAppBTNCommon* m_moreApp = nullptr;
     moreGame* m_moreGames = nullptr;

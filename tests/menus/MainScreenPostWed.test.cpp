@@ -52,6 +52,10 @@ TEST_F(MainScreen, ChoosingHindiBuildsTheHindiTitleAndTwoQuickTapsCloseOnce) {
     EXPECT_NE(screen->titleRoot(), englishTitle);
     EXPECT_GT(englishTitle->getPosition().x, 10000.0f);
     EXPECT_NE(findSprite("Hindi_Title_Post.png"), nullptr);
+    // The promotions' words follow the choice too: no English left on the Hindi home screen.
+    EXPECT_EQ(screen->privacyLabel()->getString(), "गोपनीयता नीति");
+    EXPECT_NE(findSprite("Hindi_MoreGames_Tab.png"), nullptr);
+    EXPECT_EQ(findSprite("MoreGames_Tab.png"), nullptr);
     advance(0.35);
     EXPECT_TRUE(screen->isPopupOpen());
     advance(0.1);
