@@ -24,6 +24,7 @@ void GlSurfaceRenderer::abandon() {
     if (display != EGL_NO_DISPLAY) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     m_gl.reset();
     m_context = nullptr;
+    m_purged = true;  // its uploads kept the last frame's textures alive
     if (display != EGL_NO_DISPLAY) eglMakeCurrent(display, draw, read, current);
 }
 
@@ -57,19 +58,26 @@ void GlSurfaceRenderer::draw() {
 
 void GlSurfaceRenderer::drawRunningScene() {
     if (m_width <= 0 || m_height <= 0) return;
+    const bool drawing = ready();
     const Size design = Director::getInstance()->getWinSize();
     m_renderer.setViewProjection(Renderer::defaultProjection(design.width, design.height, m_width, m_height));
     Director::getInstance()->drawScene(m_renderer);
     m_hasFrame = true;
-    if (ready()) draw();
+    m_purged = !drawing;  // commands not drawn have nothing uploaded to keep their textures
+    if (drawing) draw();
 }
 
+// The last frame's commands borrow their textures, which the backend keeps alive while they are
+// uploaded; after a purge, the scene is visited again instead.
 void GlSurfaceRenderer::showAgain() {
-    if (m_hasFrame && m_width > 0 && ready()) draw();
+    if (!m_hasFrame || m_width <= 0 || !ready()) return;
+    if (m_purged) drawRunningScene();
+    else draw();
 }
 
 void GlSurfaceRenderer::lowMemory() {
     if (m_gl && eglGetCurrentContext() == m_context) m_gl->purgeTextures();
+    m_purged = true;
 }
 
 }  // namespace zv

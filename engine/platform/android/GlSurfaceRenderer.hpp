@@ -21,7 +21,7 @@ public:
 
     void resize(int width, int height) override;
     void drawRunningScene() override;
-    /// Draws the last frame's commands again: a window's back buffer does not keep its picture.
+    /// Draws the last frame again: a window's back buffer does not keep its picture.
     void showAgain() override;
     void lowMemory() override;
     void newContext() override;
@@ -38,6 +38,7 @@ private:
     void* m_context = nullptr;  // the EGL context m_gl lives in
     int m_width = 0, m_height = 0;
     bool m_hasFrame = false;
+    bool m_purged = false;  // the uploads the last frame's commands rely on are gone
 };
 
 }  // namespace zv

@@ -64,6 +64,10 @@ TEST(GlSurfaceRendererTest, DrawsTheSceneUprightAndCarriesOnInANewContext) {
         glClear(GL_COLOR_BUFFER_BIT);
         surface->showAgain();  // a display frame without a step still shows the picture
         EXPECT_EQ(window.at(kWidth / 2, kHeight / 4), kRed);
+        surface->lowMemory();  // the uploads go: the scene is visited again
+        glClear(GL_COLOR_BUFFER_BIT);
+        surface->showAgain();
+        EXPECT_EQ(window.at(kWidth / 2, kHeight / 4), kRed);
     }
 
     // The surface's context is lost and a new one made, whose own objects come first and so
