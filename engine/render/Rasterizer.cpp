@@ -1171,12 +1171,13 @@ bool drawKeptPicture(const DrawCommand& cmd, const QuadSetup& q, const Linear& s
     if (x0 >= x1 || y0 >= y1) return false;
     // Worth keeping only when large: a quarter of the target at least.
     if (static_cast<int64_t>(x1 - x0) * (y1 - y0) * 4 < static_cast<int64_t>(target.width) * target.clip.y1) return false;
-    // Every tap inside the frame (the maps are monotonic, so the corner pixels tell).
-    const int32_t sA = toFixed(s.at(x0, 0)), sB = toFixed(s.at(x1 - 1, 0));
-    const int32_t tA = toFixed(t.at(0, y0)), tB = toFixed(t.at(0, y1 - 1));
+    // Every tap that weighs inside the frame (the maps are monotonic, so the corner pixels tell;
+    // a sample right on the last texel centre gives the tap beyond it no weight).
+    const int64_t sA = toFixed(s.at(x0, 0)), sB = toFixed(s.at(x1 - 1, 0));
+    const int64_t tA = toFixed(t.at(0, y0)), tB = toFixed(t.at(0, y1 - 1));
     const TexView& tex = q.tex;
-    if ((std::min(sA, sB) >> 16) < tex.x0 || (std::max(sA, sB) >> 16) > tex.x1 - 2 || (std::min(tA, tB) >> 16) < tex.y0 ||
-        (std::max(tA, tB) >> 16) > tex.y1 - 2)
+    if (std::min(sA, sB) < int64_t{tex.x0} * kFixOne || std::max(sA, sB) > int64_t{tex.x1 - 1} * kFixOne ||
+        std::min(tA, tB) < int64_t{tex.y0} * kFixOne || std::max(tA, tB) > int64_t{tex.y1 - 1} * kFixOne)
         return false;
     KeptPicture key;
     key.serial = cmd.texture->serial();
@@ -1275,6 +1276,24 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
         const double yc = y + 0.5;
         // w of pixel x; the map is used only where w keeps the sign it has inside the span.
         const double wInside = h[2][0] * (x0 + 0.5) + h[2][1] * yc + h[2][2];
+        // A row along which w does not change (a flat page of the book, tilted back about the
+        // horizontal axis) is mapped affinely: exact at pixel 0, stepped in 16.16 along the row.
+        // "Does not change": by under 1e-7 of itself between pixel 0 and the row's end, which
+        // moves a sample by under 1e-7 of its distance from the frame's corner (a page turned
+        // to -180° in single precision keeps 6e-8 of a tilt).
+        if (std::abs(h[2][0]) * (std::abs(x0) + std::abs(x1) + 1.0) <= 1e-7 * std::abs(wInside)) {
+            const double w = wInside - h[2][0] * (x0 + 0.5);
+            const int32_t ds = toFixed(h[0][0] / w), dt = toFixed(h[1][0] / w);
+            const int64_t s0 = toFixed64((h[0][0] * 0.5 + h[0][1] * yc + h[0][2]) / w - 0.5);
+            const int64_t t0 = toFixed64((h[1][0] * 0.5 + h[1][1] * yc + h[1][2]) / w - 0.5);
+            forEachVisible(y, x0, x1, [&](int a, int b) {
+                g_covered += static_cast<uint64_t>(b - a);
+                sampleRun(q.tex, clampFixed(s0 + a * static_cast<int64_t>(ds)), clampFixed(t0 + a * static_cast<int64_t>(dt)), ds,
+                          dt, b - a, span);
+                blendSpan(target.row(y) + a, span, b - a, blender);
+            });
+            return;
+        }
         auto at = [&](int x, int32_t& s, int32_t& t) {
             const double xc = x + 0.5;
             const double w = h[2][0] * xc + h[2][1] * yc + h[2][2];
