@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cstdio>
+#include <sstream>
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
@@ -61,11 +62,15 @@ std::string invariantLines(const std::string& errors) {
 TEST(Monkey, GoesThroughEverySceneWithTheInvariantsHolding) {
     const Outcome run = playMonkey({"--monkey", "1", "--until", "300"});
     EXPECT_EQ(run.exitCode, 0) << invariantLines(run.errors);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.summary, m, std::regex(R"(^monkey: (\d+) events, (\d+) of (\d+) scenes visited, 300\.0 game seconds)")))
+    unsigned long events = 0, visited = 0, scenes = 0;
+    double seconds = 0;
+    ASSERT_EQ(std::sscanf(run.summary.c_str(), "monkey: %lu events, %lu of %lu scenes visited, %lf game seconds", &events,
+                          &visited, &scenes, &seconds),
+              4)
         << run.summary;
-    EXPECT_GT(std::stoul(m[1]), 1000u);
-    EXPECT_EQ(m[2], m[3]) << "every registered scene, the six ritual scenes among them: " << run.summary;
+    EXPECT_GT(events, 1000u);
+    EXPECT_EQ(seconds, 300.0);
+    EXPECT_EQ(visited, scenes) << "every registered scene, the six ritual scenes among them: " << run.summary;
 }
 
 TEST(Monkey, OddScreenShapesAndAnOpenBook) {
