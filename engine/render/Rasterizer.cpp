@@ -982,10 +982,7 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
     const KernelTier tier = kernelTier();
     if (tier > KernelTier::Sse2) {
         sc.spreadWeight.resize(static_cast<size_t>(width) * 4 + 16);
-        // Rows magnified in y take the SSSE3 kernels on the AVX2 tier too: filtering each texel
-        // row once for the rows that share it beats the eight-pixel kernels run on every row
-        // (0.7 against 2.7 ms on an introduction's panel, measured in one run).
-        if (tier == KernelTier::Avx2 && std::abs(t.b) > 1.0) {
+        if (tier == KernelTier::Avx2) {
             spreadWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
             spread = sc.spreadWeight.data();
         } else {
