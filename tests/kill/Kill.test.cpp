@@ -19,6 +19,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <variant>
 
@@ -100,8 +101,15 @@ Flushed replay(const fs::path& trace, const Entries& before) {
 }
 
 pid_t startRunner(const fs::path& data, const fs::path& trace) {
-    const std::vector<std::string> args = {ZV_RUNNER, "--headless", "--data", data.string(), "--script", kScript,
-                                           "--seed", "1", "--trace", trace.string()};
+    std::vector<std::string> args;
+#ifdef ZV_EMULATOR
+    std::istringstream emulator(ZV_EMULATOR);
+    for (std::string word; emulator >> word;) args.push_back(word);
+#endif
+    for (const char* a : {ZV_RUNNER, "--headless", "--data"}) args.emplace_back(a);
+    args.push_back(data.string());
+    for (const char* a : {"--script", kScript, "--seed", "1", "--trace"}) args.emplace_back(a);
+    args.push_back(trace.string());
     std::vector<char*> argv;
 #ifdef ZV_RUNNER_EMULATOR
     // A cross-built runner does not start by itself: through the emulator this test runs under.
@@ -134,7 +142,12 @@ bool waitFor(pid_t pid, std::chrono::microseconds limit) {
 size_t killCount() {
     const char* text = std::getenv("ZV_KILLS");
     const long n = text ? std::strtol(text, nullptr, 10) : 0;
-    return n > 0 ? static_cast<size_t>(n) : 20;
+#ifdef ZV_KILLS_DEFAULT
+    constexpr size_t kDefault = ZV_KILLS_DEFAULT;
+#else
+    constexpr size_t kDefault = 20;
+#endif
+    return n > 0 ? static_cast<size_t>(n) : kDefault;
 }
 
 }  // namespace
