@@ -19,7 +19,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <sstream>
 #include <thread>
 #include <variant>
 
@@ -101,15 +100,8 @@ Flushed replay(const fs::path& trace, const Entries& before) {
 }
 
 pid_t startRunner(const fs::path& data, const fs::path& trace) {
-    std::vector<std::string> args;
-#ifdef ZV_EMULATOR
-    std::istringstream emulator(ZV_EMULATOR);
-    for (std::string word; emulator >> word;) args.push_back(word);
-#endif
-    for (const char* a : {ZV_RUNNER, "--headless", "--data"}) args.emplace_back(a);
-    args.push_back(data.string());
-    for (const char* a : {"--script", kScript, "--seed", "1", "--trace"}) args.emplace_back(a);
-    args.push_back(trace.string());
+    const std::vector<std::string> args = {ZV_RUNNER, "--headless", "--data", data.string(), "--script", kScript,
+                                           "--seed", "1", "--trace", trace.string()};
     std::vector<char*> argv;
 #ifdef ZV_RUNNER_EMULATOR
     // A cross-built runner does not start by itself: through the emulator this test runs under.
