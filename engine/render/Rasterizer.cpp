@@ -982,7 +982,10 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
     const KernelTier tier = kernelTier();
     if (tier > KernelTier::Sse2) {
         sc.spreadWeight.resize(static_cast<size_t>(width) * 4 + 16);
-        if (tier == KernelTier::Avx2) {
+        // Rows on texel rows (unscaled in y) are one horizontal pass each in the SSSE3 kernels,
+        // which the eight-pixel ones do not beat (an introduction's panel 2.7 against 0.7 ms);
+        // scaled in y, the eight-pixel kernels win (15-30 % on whole frames at 2400 × 1080).
+        if (tier == KernelTier::Avx2 && std::abs(t.b) != 1.0) {
             spreadWeights(sc.colWeight.data(), width, sc.spreadWeight.data());
             spread = sc.spreadWeight.data();
         } else {

@@ -183,34 +183,6 @@ ZV_AVX2 inline __m256i modulate8(__m256i s, __m256i mod16) {
 }
 
 template <bool Modulated>
-ZV_AVX2 void overSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), zero);
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    // 255 − alpha of pixels 0, 1 (and 2, 3) of each lane, widened to 16 bits.
-    const __m256i alphaLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
-                                             3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
-    const __m256i alphaHi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
-                                             11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if (Modulated) s = modulate8(s, mod16);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-            continue;
-        }
-        if (_mm256_testz_si256(s, s)) continue;
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i inv = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
-        const __m256i lo = mul255x16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(inv, alphaLo));
-        const __m256i hi = mul255x16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(inv, alphaHi));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
-    }
-    if (i < n) overSpan<Modulated>(dst + i, src + i, n - i, mod);
-}
-
-template <bool Modulated>
 ZV_AVX2 void addSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
     const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
     int i = 0;
@@ -240,7 +212,6 @@ template <bool Modulated>
 void addSpan(Px* dst, const Px* src, int n, uint32_t mod) {
     for (int i = 0; i < n; ++i) dst[i] = addPixel(Modulated ? modulatePixel(src[i], mod) : src[i], dst[i]);
 }
-#define overSpanAvx2 overSpan
 #define overSpanSsse3 overSpan
 #define addSpanAvx2 addSpan
 KernelTier widestTier() { return KernelTier::Portable; }
@@ -312,12 +283,10 @@ void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& b) {
     }
     switch (b.kind) {
         case BlendKind::Over:
-            // Eight pixels a step only on long spans: on a skeleton's short runs the wide kernel's
-            // set-up costs more than it saves (ten characters 2.1 against 1.7 ms with SSSE3).
-            if (g_tier == KernelTier::Avx2 && n >= 256) {
-                if (b.modulated()) overSpanAvx2<true>(dst, src, n, b.modulate);
-                else overSpanAvx2<false>(dst, src, n, b.modulate);
-            } else if (g_tier >= KernelTier::Ssse3) {
+            // The AVX2 tier blends with the four-pixel kernels: measured in the scenes benchmark,
+            // the eight-pixel ones took longer on this machine's kind on short and long spans
+            // alike (ten characters 2.1 against 1.7 ms, the book at rest 3.6 against 2.9 ms).
+            if (g_tier >= KernelTier::Ssse3) {
                 if (b.modulated()) overSpanSsse3<true>(dst, src, n, b.modulate);
                 else overSpanSsse3<false>(dst, src, n, b.modulate);
             } else if (b.modulated()) {
