@@ -181,8 +181,9 @@ TEST(Kill, TheStoreHoldsEveryFlushedValueAfterEachKill) {
         fs::remove(trace);
         pid = startRunner(dir / "data", trace);
         ASSERT_GT(pid, 0);
+        // Within the first 80 % of a run, so that most rounds end in a kill (runs vary in length).
         const auto delay = std::chrono::microseconds(
-            std::uniform_int_distribution<int64_t>(0, static_cast<int64_t>(whole.count()))(rng));
+            std::uniform_int_distribution<int64_t>(0, static_cast<int64_t>(whole.count()) * 4 / 5)(rng));
         if (waitFor(pid, delay)) {
             ++endedByThemselves;
         } else {
