@@ -102,33 +102,7 @@ bool Runner::loadScript() {
     return true;
 }
 
-void Runner::expandScript() {
-    for (const ScriptEvent& e : m_events) {
-        switch (e.verb) {
-            case ScriptVerb::Tap:
-                m_steps.push_back({e.time, &e, 0, e.from});
-                m_steps.push_back({e.time + kFrame, &e, 2, e.from});
-                break;
-            case ScriptVerb::Drag: {
-                const int moves = std::max(1, static_cast<int>(std::lround(e.seconds / kFrame)));
-                m_steps.push_back({e.time, &e, 0, e.from});
-                for (int k = 1; k <= moves; ++k) {
-                    const float f = static_cast<float>(k) / static_cast<float>(moves);
-                    m_steps.push_back({e.time + k * kFrame, &e, 1, e.from + (e.to - e.from) * f});
-                }
-                m_steps.push_back({e.time + (moves + 1) * kFrame, &e, 2, e.to});
-                break;
-            }
-            case ScriptVerb::Down: m_steps.push_back({e.time, &e, 0, e.from}); break;
-            case ScriptVerb::Move: m_steps.push_back({e.time, &e, 1, e.from}); break;
-            case ScriptVerb::Up: m_steps.push_back({e.time, &e, 2, e.from}); break;
-            default: m_steps.push_back({e.time, &e, 0, {}}); break;
-        }
-    }
-    // Expanded taps and drags may overlap later lines; keep the order stable by time.
-    std::stable_sort(m_steps.begin(), m_steps.end(),
-                     [](const InputStep& a, const InputStep& b) { return a.time < b.time; });
-}
+void Runner::expandScript() { m_steps = expandToInputs(m_events, kFrame); }
 
 double Runner::endTime() const {
     if (m_options.untilSeconds) return *m_options.untilSeconds;

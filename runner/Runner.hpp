@@ -20,13 +20,7 @@ public:
     int run();
 
 private:
-    // One low-level input of the frame it falls in (a tap is a down and an up one frame later).
-    struct InputStep {
-        double time;
-        const ScriptEvent* event;
-        int phase;   // for touches: 0 down, 1 move, 2 up; otherwise unused
-        zv::Vec2 at;
-    };
+    using InputStep = ScriptInput;
 
     bool findAssets();
     bool loadScript();

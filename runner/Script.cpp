@@ -168,3 +168,33 @@ ScriptParseResult parseScript(const std::string& text) {
     }
     return result;
 }
+
+std::vector<ScriptInput> expandToInputs(const std::vector<ScriptEvent>& events, double frame) {
+    std::vector<ScriptInput> inputs;
+    for (const ScriptEvent& e : events) {
+        switch (e.verb) {
+            case ScriptVerb::Tap:
+                inputs.push_back({e.time, &e, ScriptInput::Down, e.from});
+                inputs.push_back({e.time + frame, &e, ScriptInput::Up, e.from});
+                break;
+            case ScriptVerb::Drag: {
+                const int moves = std::max(1, static_cast<int>(std::lround(e.seconds / frame)));
+                inputs.push_back({e.time, &e, ScriptInput::Down, e.from});
+                for (int k = 1; k <= moves; ++k) {
+                    const float f = static_cast<float>(k) / static_cast<float>(moves);
+                    inputs.push_back({e.time + k * frame, &e, ScriptInput::Move, e.from + (e.to - e.from) * f});
+                }
+                inputs.push_back({e.time + (moves + 1) * frame, &e, ScriptInput::Up, e.to});
+                break;
+            }
+            case ScriptVerb::Down: inputs.push_back({e.time, &e, ScriptInput::Down, e.from}); break;
+            case ScriptVerb::Move: inputs.push_back({e.time, &e, ScriptInput::Move, e.from}); break;
+            case ScriptVerb::Up: inputs.push_back({e.time, &e, ScriptInput::Up, e.from}); break;
+            default: inputs.push_back({e.time, &e, 0, {}}); break;
+        }
+    }
+    // Expanded taps and drags may overlap later lines; keep the order stable by time.
+    std::stable_sort(inputs.begin(), inputs.end(),
+                     [](const ScriptInput& a, const ScriptInput& b) { return a.time < b.time; });
+    return inputs;
+}

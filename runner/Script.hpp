@@ -45,3 +45,21 @@ ScriptParseResult parseScript(const std::string& text);
 
 /// The host callbacks a script may invoke, and how many arguments each takes.
 bool isScriptableHostMethod(const std::string& method, size_t argumentCount, std::string* reason);
+
+/// One low-level input of the frame it falls in.
+struct ScriptInput {
+    enum Phase { Down = 0, Move = 1, Up = 2 };
+    double time;
+    const ScriptEvent* event;
+    int phase;  ///< for touches; 0 for every other event
+    zv::Vec2 at;
+
+    [[nodiscard]] bool isTouch() const {
+        return event->verb == ScriptVerb::Tap || event->verb == ScriptVerb::Drag || event->verb == ScriptVerb::Down ||
+               event->verb == ScriptVerb::Move || event->verb == ScriptVerb::Up;
+    }
+};
+/// The events as inputs, ordered by time (stable): a tap is a down and an up one `frame` later, a
+/// drag a down, one move a frame along the line and an up; every other event stands as it is.
+/// The inputs point into `events`.
+std::vector<ScriptInput> expandToInputs(const std::vector<ScriptEvent>& events, double frame);

@@ -131,36 +131,19 @@ void playScript(Session& s, const std::string& file, const std::string& shot) {
     else if (scene == "IntroductionScreen") scene = "SplashScreen";
     s.open(scene);
     double shotAt = -1;
-    struct Step {
-        double time;
-        int phase;  // 0 down, 1 move, 2 up
-        Vec2 at;
-    };
-    std::vector<Step> steps;
-    for (const ScriptEvent& e : parsed.events) {
+    for (const ScriptEvent& e : parsed.events)
         if (e.verb == ScriptVerb::Shot && e.name == shot) shotAt = e.time;
-        if (e.verb == ScriptVerb::Tap) {
-            steps.push_back({e.time, 0, e.from});
-            steps.push_back({e.time + kFrame, 2, e.from});
-        } else if (e.verb == ScriptVerb::Drag) {
-            const int moves = std::max(1, static_cast<int>(std::lround(e.seconds / kFrame)));
-            steps.push_back({e.time, 0, e.from});
-            for (int k = 1; k <= moves; ++k)
-                steps.push_back({e.time + k * kFrame, 1, e.from + (e.to - e.from) * (static_cast<float>(k) / moves)});
-            steps.push_back({e.time + (moves + 1) * kFrame, 2, e.to});
-        } else if (e.verb == ScriptVerb::Down || e.verb == ScriptVerb::Move || e.verb == ScriptVerb::Up) {
-            steps.push_back({e.time, e.verb == ScriptVerb::Down ? 0 : e.verb == ScriptVerb::Move ? 1 : 2, e.from});
-        }
-    }
+    std::vector<ScriptInput> steps;
+    for (const ScriptInput& input : expandToInputs(parsed.events, kFrame))
+        if (input.isTouch()) steps.push_back(input);
     if (shotAt < 0) {
         s.fail(file + " has no shot " + shot);
         return;
     }
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
     // The capture window ends on the shot, unless an input falls inside it: then it starts after
     // that input, which a shot taken just after a tap is about.
     double lastInput = 0;
-    for (const Step& st : steps)
+    for (const ScriptInput& st : steps)
         if (st.time <= shotAt + 1e-9) lastInput = std::max(lastInput, st.time);
     const auto stop = static_cast<uint64_t>(std::max(std::lround(shotAt / kFrame) - kCaptureWindow,
                                                      std::lround(lastInput / kFrame) + 1));
@@ -168,7 +151,7 @@ void playScript(Session& s, const std::string& file, const std::string& shot) {
     for (uint64_t frame = 0; frame < stop; ++frame) {
         const double now = static_cast<double>(frame) * kFrame;
         for (; next < steps.size() && steps[next].time <= now + 1e-9; ++next) {
-            const Step& st = steps[next];
+            const ScriptInput& st = steps[next];
             if (st.phase == 0) s.harness().touchDown(st.at);
             else if (st.phase == 1) s.harness().touchMove(st.at);
             else s.harness().touchUp(st.at);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runner/RunnerOptions.hpp"
 
 TEST(Script, ParsesEveryVerbWithAbsoluteAndRelativeTimes) {
@@ -85,6 +87,31 @@ TEST(Script, TimesThatAddUpInBinaryAreNotOutOfOrder) {
     ASSERT_EQ(r.events.size(), 5u);
     for (size_t i = 1; i < r.events.size(); ++i) EXPECT_GE(r.events[i].time, r.events[i - 1].time);
     EXPECT_NEAR(r.events[2].time, 0.3, 1e-9);
+}
+
+TEST(Script, TapsAndDragsExpandIntoFramesOfTouchesInTimeOrder) {
+    const double frame = 1.0 / 60.0;
+    const ScriptParseResult r = parseScript("1 tap 10 20\n1 drag 0 0 30 0 0.05\n1.02 back\n");
+    ASSERT_FALSE(r.error);
+    const std::vector<ScriptInput> in = expandToInputs(r.events, frame);
+    // tap: down, up a frame later; drag of three frames: down, three moves along the line, up.
+    ASSERT_EQ(in.size(), 2u + 5u + 1u);
+    for (size_t i = 1; i < in.size(); ++i) EXPECT_LE(in[i - 1].time, in[i].time) << i;
+    std::vector<int> dragPhases;
+    std::vector<float> dragX;
+    for (const ScriptInput& input : in) {
+        if (input.event->verb != ScriptVerb::Drag) continue;
+        dragPhases.push_back(input.phase);
+        dragX.push_back(input.at.x);
+    }
+    EXPECT_EQ(dragPhases, (std::vector<int>{0, 1, 1, 1, 2}));
+    const std::vector<float> expectedX{0, 10, 20, 30, 30};
+    ASSERT_EQ(dragX.size(), expectedX.size());
+    for (size_t i = 0; i < dragX.size(); ++i) EXPECT_NEAR(dragX[i], expectedX[i], 1e-4f) << i;
+    const auto back = std::find_if(in.begin(), in.end(), [](const ScriptInput& x) { return !x.isTouch(); });
+    ASSERT_NE(back, in.end());
+    EXPECT_EQ(back->event->verb, ScriptVerb::Back);
+    EXPECT_NEAR(back->time, 1.02, 1e-9);  // between the tap's up and the drag's last frames
 }
 
 TEST(RunnerOptions, ParsesTheCommandLine) {

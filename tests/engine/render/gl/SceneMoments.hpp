@@ -55,37 +55,20 @@ inline void playScript(bench::Session& s, const std::string& file, const std::st
     if (level == 0) return s.fail(file + " starts on no level");
     RunningLevel = level;
     s.open(scene);
-    struct Step {
-        double time;
-        int phase;  // 0 down, 1 move, 2 up
-        Vec2 at;
-    };
-    std::vector<Step> steps;
     double shotAt = -1;
-    for (const ScriptEvent& e : parsed.events) {
+    for (const ScriptEvent& e : parsed.events)
         if (e.verb == ScriptVerb::Shot && e.name == shot) shotAt = e.time;
-        if (e.verb == ScriptVerb::Tap) {
-            steps.push_back({e.time, 0, e.from});
-            steps.push_back({e.time + kFrame, 2, e.from});
-        } else if (e.verb == ScriptVerb::Drag) {
-            const int moves = std::max(1, static_cast<int>(std::lround(e.seconds / kFrame)));
-            steps.push_back({e.time, 0, e.from});
-            for (int k = 1; k <= moves; ++k)
-                steps.push_back({e.time + k * kFrame, 1, e.from + (e.to - e.from) * (static_cast<float>(k) / moves)});
-            steps.push_back({e.time + (moves + 1) * kFrame, 2, e.to});
-        } else if (e.verb == ScriptVerb::Down || e.verb == ScriptVerb::Move || e.verb == ScriptVerb::Up) {
-            steps.push_back({e.time, e.verb == ScriptVerb::Down ? 0 : e.verb == ScriptVerb::Move ? 1 : 2, e.from});
-        }
-    }
+    std::vector<ScriptInput> steps;
+    for (const ScriptInput& input : expandToInputs(parsed.events, kFrame))
+        if (input.isTouch()) steps.push_back(input);
     if (shotAt < 0) return s.fail(file + " has no shot " + shot);
-    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
     // Session::capture steps one frame before it records.
     const auto stop = static_cast<uint64_t>(std::max<long>(std::lround(shotAt / kFrame) - 1, 0));
     size_t next = 0;
     for (uint64_t frame = 0; frame < stop; ++frame) {
         const double now = static_cast<double>(frame) * kFrame;
         for (; next < steps.size() && steps[next].time <= now + 1e-9; ++next) {
-            const Step& st = steps[next];
+            const ScriptInput& st = steps[next];
             if (st.phase == 0) s.harness().touchDown(st.at);
             else if (st.phase == 1) s.harness().touchMove(st.at);
             else s.harness().touchUp(st.at);
