@@ -57,6 +57,10 @@ inline uint32_t byteAt(uint32_t p, int c) { return (p >> (8 * c)) & 0xff; }
 
 }  // namespace
 
+void overFill(Px* __restrict dst, uint32_t src, int n) {
+    for (int i = 0; i < n; ++i) dst[i] = overPixel(src, dst[i]);
+}
+
 void overSpan(Px* dst, const Px* src, int n, uint32_t modulate) {
     if (modulate == 0xffffffffu) overLoop<false>(dst, src, n, modulate);
     else overLoop<true>(dst, src, n, modulate);

@@ -12,6 +12,8 @@ namespace zv::raster::portable {
 
 /// dst[i] = src[i] × modulate over dst[i] (premultiplied "over"); modulate 0xffffffff is "as is".
 void overSpan(Px* dst, const Px* src, int n, uint32_t modulate);
+/// dst[i] = src over dst[i] for one colour.
+void overFill(Px* dst, uint32_t src, int n);
 /// dst[i] = src[i] × modulate + dst[i], each channel saturated.
 void addSpan(Px* dst, const Px* src, int n, uint32_t modulate);
 

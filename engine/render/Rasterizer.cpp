@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/PortableKernels.hpp"
+#include "engine/render/ResampledPictures.hpp"
 #include "engine/render/SpanBlend.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -1126,142 +1127,43 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
     }
 }
 
-// ---- resampled backgrounds kept from frame to frame -----------------------------------------
+// ---- the resampling paths -------------------------------------------------------------------
 
-// A scene's stretched background is resampled the same way every frame. Where every pixel of a
-// large opaque picture takes all its taps inside the frame, its colour is the picture's alone
-// (nothing below shows through), so the resampled rows are kept and copied the next time the
-// same picture is drawn the same way: the very pixels drawAxisAligned makes, at memcpy speed.
-struct KeptPicture {
-    uint64_t serial = 0;       // 0: empty
-    double sa = 0, sc = 0, tb = 0, tc = 0;
-    int frame[4] = {};
-    uint32_t modulate = 0;
-    int width = 0;
-    ClipRect clip, rect;
-    std::vector<uint32_t> pixels;  // width × rect.y1, rows as in the target
-    uint64_t used = 0;
-    [[nodiscard]] bool same(const KeptPicture& o) const {
-        return serial == o.serial && sa == o.sa && sc == o.sc && tb == o.tb && tc == o.tc &&
-               std::equal(frame, frame + 4, o.frame) && modulate == o.modulate && width == o.width &&
-               clip.x0 == o.clip.x0 && clip.y0 == o.clip.y0 && clip.x1 == o.clip.x1 && clip.y1 == o.clip.y1 &&
-               rect.x0 == o.rect.x0 && rect.y0 == o.rect.y0 && rect.x1 == o.rect.x1 && rect.y1 == o.rect.y1;
-    }
-};
-// Two: a background and a full-screen panel over it (popups), at most 2 × the frame's bytes.
-KeptPicture g_kept[2];
-uint64_t g_keptClock = 0;
-
-void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const double* xs, const double* ys,
-                     int n, const Target& target, const SpanBlender& blender);
-
-bool drawKeptPicture(const DrawCommand& cmd, const QuadSetup& q, const Linear& s, const Linear& t, const double* xs,
-                     const double* ys, int n, const Target& target, const SpanBlender& blender) {
-    if (!cmd.texture->isOpaque() || blender.kind != BlendKind::Over || (blender.modulate >> 24) != 255) return false;
-    // The rectangle drawAxisAligned covers.
+// The pixel rectangle a picture's polygon may cover, [x0, x1) × [y0, y1), within `bounds`: the
+// rows and columns of pixel centres the span walkers can reach.
+ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& bounds) {
     double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
     for (int i = 1; i < n; ++i) {
         minX = std::min(minX, xs[i]); maxX = std::max(maxX, xs[i]);
         minY = std::min(minY, ys[i]); maxY = std::max(maxY, ys[i]);
     }
-    const int x0 = std::max(target.clip.x0, static_cast<int>(std::ceil(std::max(minX - 0.5, -1e9))));
-    const int x1 = std::min(target.clip.x1, static_cast<int>(std::ceil(std::min(maxX - 0.5, 1e9))));
-    const int y0 = std::max(target.clip.y0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9))));
-    const int y1 = std::min(target.clip.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))));
-    if (x0 >= x1 || y0 >= y1) return false;
-    // Worth keeping only when large: a quarter of the target at least.
-    if (static_cast<int64_t>(x1 - x0) * (y1 - y0) * 4 < static_cast<int64_t>(target.width) * target.clip.y1) return false;
-    // Every tap that weighs inside the frame (the maps are monotonic, so the corner pixels tell;
-    // a sample right on the last texel centre gives the tap beyond it no weight).
-    const int64_t sA = toFixed(s.at(x0, 0)), sB = toFixed(s.at(x1 - 1, 0));
-    const int64_t tA = toFixed(t.at(0, y0)), tB = toFixed(t.at(0, y1 - 1));
-    const TexView& tex = q.tex;
-    if (std::min(sA, sB) < int64_t{tex.x0} * kFixOne || std::max(sA, sB) > int64_t{tex.x1 - 1} * kFixOne ||
-        std::min(tA, tB) < int64_t{tex.y0} * kFixOne || std::max(tA, tB) > int64_t{tex.y1 - 1} * kFixOne)
-        return false;
-    KeptPicture key;
-    key.serial = cmd.texture->serial();
-    key.sa = s.a;
-    key.sc = s.c;
-    key.tb = t.b;
-    key.tc = t.c;
-    key.frame[0] = tex.x0; key.frame[1] = tex.y0; key.frame[2] = tex.x1; key.frame[3] = tex.y1;
-    key.modulate = blender.modulate;
-    key.width = target.width;
-    key.clip = target.clip;
-    key.rect = {x0, y0, x1, y1};
-    KeptPicture* kept = nullptr;
-    for (KeptPicture& k : g_kept)
-        if (k.serial != 0 && k.same(key)) kept = &k;
-    if (!kept) {
-        kept = &g_kept[0];
-        for (KeptPicture& k : g_kept)
-            if (k.used < kept->used) kept = &k;
-        std::vector<uint32_t> pixels = std::move(kept->pixels);
-        *kept = key;
-        pixels.resize(static_cast<size_t>(target.width) * static_cast<size_t>(y1));
-        kept->pixels = std::move(pixels);
-        // Resampled whole (nothing hidden) into the kept rows, counted once below as copied.
-        const Occluder* const* hidden = g_hidden;
-        const int hiddenCount = g_hiddenCount;
-        const uint64_t covered = g_covered;
-        g_hidden = nullptr;
-        g_hiddenCount = 0;
-        drawAxisAligned(q, s, t, xs, ys, n, Target{kept->pixels.data(), target.width, target.clip}, blender);
-        g_hidden = hidden;
-        g_hiddenCount = hiddenCount;
-        g_covered = covered;
-    }
-    kept->used = ++g_keptClock;
-    for (int y = y0; y < y1; ++y) {
-        const Px* from = kept->pixels.data() + static_cast<size_t>(y) * target.width;
-        forEachVisible(y, x0, x1, [&](int a, int b) {
-            g_covered += static_cast<uint64_t>(b - a);
-            std::memcpy(target.row(y) + a, from + a, static_cast<size_t>(b - a) * 4);
-        });
-    }
-    return true;
+    return {std::max(bounds.x0, static_cast<int>(std::ceil(std::max(minX - 0.5, -1e9)))),
+            std::max(bounds.y0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9)))),
+            std::min(bounds.x1, static_cast<int>(std::ceil(std::min(maxX - 0.5, 1e9)))),
+            std::min(bounds.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))))};
 }
 
-void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const SpanBlender& blender) {
-    QuadSetup q;
-    if (!setupQuad(cmd, m, q)) return;
-    // The covered area: the frame grown by half a texel, where the filter still reaches it.
-    Poly poly;
-    const double ex0 = q.tex.x0 - 0.5, ex1 = q.tex.x1 + 0.5, ey0 = q.tex.y0 - 0.5, ey1 = q.tex.y1 + 0.5;
-    poly.p[0] = q.texelToPixel.apply(ex0, ey0);
-    poly.p[1] = q.texelToPixel.apply(ex1, ey0);
-    poly.p[2] = q.texelToPixel.apply(ex1, ey1);
-    poly.p[3] = q.texelToPixel.apply(ex0, ey1);
-    poly.n = 4;
-    poly = clipNear(poly);
-    if (poly.n < 3) return;
-    double xs[12], ys[12];
-    for (int i = 0; i < poly.n; ++i) { xs[i] = poly.p[i].x / poly.p[i].w; ys[i] = poly.p[i].y / poly.p[i].w; }
-
+// Every path below gives each pixel a value that depends on the pixel alone, never on the clip,
+// on the runs that later pictures hide or on where a run starts: rows are mapped from their pixel
+// 0 and perspective rows decide by the polygon's own ends. So a picture resampled once within
+// its bounds shows the same pixels under any clip as one sampled afresh there.
+void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n, const Target& target,
+                   const SpanBlender& blender) {
     Scratch& sc = scratch();
     sc.reserve(target.clip.x1 - target.clip.x0, q.tex.stride);
     Px* span = sc.span();
-
     if (q.affine) {
         Linear s, t;
         affineSampleMaps(q, s, t);
-        const int32_t sa = toFixed(s.a), sb = toFixed(s.b), ta = toFixed(t.a), tb = toFixed(t.b);
-        const int32_t sc0 = toFixed(s.c), tc0 = toFixed(t.c);
-        if (sa == kFixOne && sb == 0 && ta == 0 && tb == kFixOne && ((sc0 >> 9) & 127) == 0 && ((tc0 >> 9) & 127) == 0) {
-            const bool opaqueCopy = cmd.texture->isOpaque() && blender.kind == BlendKind::Over && !blender.modulated();
-            drawDirect(q, sc0 >> 16, tc0 >> 16, target, blender, opaqueCopy);
-            return;
-        }
+        const int32_t sa = toFixed(s.a), sb = toFixed(s.b), ta = toFixed(t.a);
         if (sb == 0 && ta == 0) {
-            if (drawKeptPicture(cmd, q, s, t, xs, ys, poly.n, target, blender)) return;
-            drawAxisAligned(q, s, t, xs, ys, poly.n, target, blender);
+            drawAxisAligned(q, s, t, xs, ys, n, target, blender);
             return;
         }
         // Stepped from the row's pixel 0, wherever the run starts: what a pixel shows does not
         // depend on how much of the row is drawn (hidden runs, a frame shrunk to its content).
         const int64_t sa64 = sa, ta64 = ta;
-        forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
+        forEachSpan(xs, ys, n, target.clip, [&](int y, int x0, int x1) {
             const int64_t s0 = toFixed64(s.at(0, y)), t0 = toFixed64(t.at(0, y));
             forEachVisible(y, x0, x1, [&](int a, int b) {
                 g_covered += static_cast<uint64_t>(b - a);
@@ -1272,17 +1174,21 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
         return;
     }
     const auto& h = q.pixelToTexel.m;
-    forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
+    // The polygon's own ends on each row (not the clip's) decide how a row is mapped.
+    const ClipRect rows{-(1 << 30), target.clip.y0, 1 << 30, target.clip.y1};
+    forEachSpan(xs, ys, n, rows, [&](int y, int p0, int p1) {
+        const int x0 = std::max(p0, target.clip.x0), x1 = std::min(p1, target.clip.x1);
+        if (x0 >= x1) return;
         const double yc = y + 0.5;
-        // w of pixel x; the map is used only where w keeps the sign it has inside the span.
-        const double wInside = h[2][0] * (x0 + 0.5) + h[2][1] * yc + h[2][2];
+        // w of pixel x; the map is used only where w keeps the sign it has inside the polygon.
+        const double wInside = h[2][0] * (p0 + 0.5) + h[2][1] * yc + h[2][2];
         // A row along which w does not change (a flat page of the book, tilted back about the
         // horizontal axis) is mapped affinely: exact at pixel 0, stepped in 16.16 along the row.
         // "Does not change": by under 1e-7 of itself between pixel 0 and the row's end, which
         // moves a sample by under 1e-7 of its distance from the frame's corner (a page turned
         // to -180° in single precision keeps 6e-8 of a tilt).
-        if (std::abs(h[2][0]) * (std::abs(x0) + std::abs(x1) + 1.0) <= 1e-7 * std::abs(wInside)) {
-            const double w = wInside - h[2][0] * (x0 + 0.5);
+        if (std::abs(h[2][0]) * (std::abs(p0) + std::abs(p1) + 1.0) <= 1e-7 * std::abs(wInside)) {
+            const double w = h[2][1] * yc + h[2][2];
             const int32_t ds = toFixed(h[0][0] / w), dt = toFixed(h[1][0] / w);
             const int64_t s0 = toFixed64((h[0][0] * 0.5 + h[0][1] * yc + h[0][2]) / w - 0.5);
             const int64_t t0 = toFixed64((h[1][0] * 0.5 + h[1][1] * yc + h[1][2]) / w - 0.5);
@@ -1304,21 +1210,21 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
         };
         // Mapped exactly at every kPerspectiveStep-th pixel of the row, counted from pixel 0, and
         // linearly in between: what a pixel shows does not depend on how much of the row is drawn
-        // (hidden runs, a frame shrunk to its content). Where the grid's point falls past the
-        // horizon, the span's own ends are used.
+        // (hidden runs, a frame shrunk to its content, the clip). Where the grid's point falls
+        // past the horizon, the polygon's own ends on the row are used.
         forEachVisible(y, x0, x1, [&](int a, int b) {
             g_covered += static_cast<uint64_t>(b - a);
             int x = a / kPerspectiveStep * kPerspectiveStep;
             int32_t s, t;
             if (!at(x, s, t)) {
-                x = a;
+                x = std::max(x, p0);
                 at(x, s, t);
             }
             while (x < b) {
                 int n = (x / kPerspectiveStep + 1) * kPerspectiveStep - x;
                 int32_t s1 = s, t1 = t;
                 if (!at(x + n - 1, s1, t1)) {
-                    n = std::min(n, x1 - x);
+                    n = std::min(n, p1 - x);
                     s1 = s;
                     t1 = t;
                     if (n > 1) at(x + n - 1, s1, t1);
@@ -1334,6 +1240,139 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
             blendSpan(target.row(y) + a, span, b - a, blender);
         });
     });
+}
+
+// ---- pictures kept from frame to frame -------------------------------------------------------
+
+// A picture of one colour (a popup's dimmer) wherever all its taps fall inside its frame: every
+// sample is that colour exactly, so each row is one fill.
+bool drawUniform(const DrawCommand& cmd, const QuadSetup& q, const Linear& s, const Linear& t, const double* xs,
+                 const double* ys, int n, const Target& target, const SpanBlender& blender) {
+    const Texture& texture = *cmd.texture;
+    const kept::TextureFacts& facts = kept::factsOf(texture.serial(), texture.pixels(), texture.width(), texture.height());
+    if (!facts.uniform) return false;
+    const ClipRect r = pixelBounds(xs, ys, n, target.clip);
+    if (r.empty()) return true;
+    const TexView& tex = q.tex;
+    // The maps are monotonic, so the corner pixels tell; a sample right on the last texel centre
+    // gives the tap beyond it no weight.
+    const int64_t sA = toFixed(s.at(r.x0, 0)), sB = toFixed(s.at(r.x1 - 1, 0));
+    const int64_t tA = toFixed(t.at(0, r.y0)), tB = toFixed(t.at(0, r.y1 - 1));
+    if (std::min(sA, sB) < int64_t{tex.x0} * kFixOne || std::max(sA, sB) > int64_t{tex.x1 - 1} * kFixOne ||
+        std::min(tA, tB) < int64_t{tex.y0} * kFixOne || std::max(tA, tB) > int64_t{tex.y1 - 1} * kFixOne)
+        return false;
+    // The colour as blendSpan modulates it.
+    uint32_t colour = facts.texel;
+    if (blender.modulated()) {
+        colour = 0;
+        for (int c = 0; c < 32; c += 8) colour |= mul255((facts.texel >> c) & 0xff, (blender.modulate >> c) & 0xff) << c;
+    }
+    const bool over = blender.kind == BlendKind::Over;
+    for (int y = r.y0; y < r.y1; ++y)
+        forEachVisible(y, r.x0, r.x1, [&](int a, int b) {
+            g_covered += static_cast<uint64_t>(b - a);
+            if (over) overFillSpan(target.row(y) + a, colour, b - a);
+            else fillSpan(target.row(y) + a, facts.texel, b - a, blender);
+        });
+    return true;
+}
+
+// Kept pictures smaller than this are not worth the lookups.
+constexpr int64_t kKeepMinPixels = 256;
+
+// A picture drawn the same way as on the frame before is resampled once, whole within the target
+// (nothing hidden, no clip), into premultiplied rows: "over" (or "add") onto zero leaves exactly
+// the modulated samples. Later draws blend those rows, copying their opaque run. Same pixels as
+// sampling afresh, on every tier and under any clip (see drawResampled).
+bool drawKept(const DrawCommand& cmd, const QuadSetup& q, const double* xs, const double* ys, int n, const Target& target,
+              int targetHeight, const SpanBlender& blender) {
+    if (blender.kind == BlendKind::Generic) return false;
+    const ClipRect frame{0, 0, target.width, targetHeight};
+    const ClipRect r = pixelBounds(xs, ys, n, frame);
+    if (r.empty() || static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0) < kKeepMinPixels) return false;
+    if (kept::budgetFor(target.width, targetHeight) == 0) return false;
+    kept::PictureKey key;
+    key.serial = cmd.texture->serial();
+    for (int i = 0; i < 9; ++i) key.texelToPixel[i] = q.texelToPixel.m[i / 3][i % 3];
+    key.frame[0] = q.tex.x0; key.frame[1] = q.tex.y0; key.frame[2] = q.tex.x1; key.frame[3] = q.tex.y1;
+    key.modulate = blender.modulate;
+    key.blend = static_cast<uint8_t>(blender.kind);
+    key.tier = static_cast<int8_t>(kernelTier());
+    key.affine = q.affine;
+    key.targetWidth = target.width;
+    key.targetHeight = targetHeight;
+    kept::Picture* p = kept::find(key);
+    if (!p) {
+        if (!kept::worthKeeping(key)) return false;
+        p = kept::keep(key, r.x0, r.y0, r.x1, r.y1);
+        if (!p) return false;
+        const Occluder* const* hidden = g_hidden;
+        const int hiddenCount = g_hiddenCount;
+        const uint64_t covered = g_covered;
+        g_hidden = nullptr;
+        g_hiddenCount = 0;
+        // Rows of the picture's own pixels, addressed as the target's rows.
+        Px* base = reinterpret_cast<Px*>(p->pixels.data()) - static_cast<ptrdiff_t>(r.y0) * p->width() - r.x0;
+        drawResampled(q, xs, ys, n, Target{base, p->width(), r}, blender);
+        g_hidden = hidden;
+        g_hiddenCount = hiddenCount;
+        g_covered = covered;
+        kept::summarise(*p);
+    }
+    const SpanBlender plain = SpanBlender::make(cmd.blend, 0xffffffffu);
+    const bool over = blender.kind == BlendKind::Over;
+    const int y0 = std::max(target.clip.y0, p->y0), y1 = std::min(target.clip.y1, p->y1);
+    for (int y = y0; y < y1; ++y) {
+        const kept::Picture::Row& row = p->rows[static_cast<size_t>(y - p->y0)];
+        const int lo = std::max(target.clip.x0, p->x0 + row.lo), hi = std::min(target.clip.x1, p->x0 + row.hi);
+        if (lo >= hi) continue;
+        const Px* from = reinterpret_cast<const Px*>(p->row(y)) - p->x0;
+        Px* to = target.row(y);
+        const int o0 = p->x0 + row.opaqueLo, o1 = p->x0 + row.opaqueHi;
+        forEachVisible(y, lo, hi, [&](int a, int b) {
+            g_covered += static_cast<uint64_t>(b - a);
+            const int ca = over ? std::clamp(o0, a, b) : b, cb = over ? std::clamp(o1, ca, b) : b;
+            blendSpan(to + a, from + a, ca - a, plain);
+            if (cb > ca) std::memcpy(to + ca, from + ca, static_cast<size_t>(cb - ca) * 4);
+            blendSpan(to + cb, from + cb, b - cb, plain);
+        });
+    }
+    return true;
+}
+
+void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, int targetHeight, const SpanBlender& blender) {
+    QuadSetup q;
+    if (!setupQuad(cmd, m, q)) return;
+    // The covered area: the frame grown by half a texel, where the filter still reaches it.
+    Poly poly;
+    const double ex0 = q.tex.x0 - 0.5, ex1 = q.tex.x1 + 0.5, ey0 = q.tex.y0 - 0.5, ey1 = q.tex.y1 + 0.5;
+    poly.p[0] = q.texelToPixel.apply(ex0, ey0);
+    poly.p[1] = q.texelToPixel.apply(ex1, ey0);
+    poly.p[2] = q.texelToPixel.apply(ex1, ey1);
+    poly.p[3] = q.texelToPixel.apply(ex0, ey1);
+    poly.n = 4;
+    bool inFront = true;
+    for (int i = 0; i < 4; ++i) inFront = inFront && poly.p[i].w >= kNearW;
+    poly = clipNear(poly);
+    if (poly.n < 3) return;
+    double xs[12], ys[12];
+    for (int i = 0; i < poly.n; ++i) { xs[i] = poly.p[i].x / poly.p[i].w; ys[i] = poly.p[i].y / poly.p[i].w; }
+
+    if (q.affine) {
+        Linear s, t;
+        affineSampleMaps(q, s, t);
+        const int32_t sa = toFixed(s.a), sb = toFixed(s.b), ta = toFixed(t.a), tb = toFixed(t.b);
+        const int32_t sc0 = toFixed(s.c), tc0 = toFixed(t.c);
+        if (sa == kFixOne && sb == 0 && ta == 0 && tb == kFixOne && ((sc0 >> 9) & 127) == 0 && ((tc0 >> 9) & 127) == 0) {
+            const bool opaqueCopy = cmd.texture->isOpaque() && blender.kind == BlendKind::Over && !blender.modulated();
+            drawDirect(q, sc0 >> 16, tc0 >> 16, target, blender, opaqueCopy);
+            return;
+        }
+        if (sb == 0 && ta == 0 && drawUniform(cmd, q, s, t, xs, ys, poly.n, target, blender)) return;
+    }
+    // A quad wholly in front of the eye has no horizon inside it to depend on the clip.
+    if (inFront && drawKept(cmd, q, xs, ys, poly.n, target, targetHeight, blender)) return;
+    drawResampled(q, xs, ys, poly.n, target, blender);
 }
 
 // ---- triangle lists -------------------------------------------------------------------------
@@ -1771,7 +1810,7 @@ void drawCommandRows(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuf
     if (cmd.texture && isQuadPattern(cmd)) {
         const uint32_t mod = premultiplied(cmd.vertices[0].color);
         if (mod == 0 && cmd.blend == BlendFunc::normal()) return;
-        drawQuad(cmd, m, target, SpanBlender::make(cmd.blend, mod));
+        drawQuad(cmd, m, target, fb.height, SpanBlender::make(cmd.blend, mod));
         return;
     }
     bool uniform = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Rasterizer.hpp"
+#include "engine/render/ResampledPictures.hpp"
 
 namespace zv {
 
@@ -57,6 +58,8 @@ void Renderer::render(Framebuffer& target) {
         m_stats = {m_commands.size(), 0};
         return;
     }
+    // Pictures drawn the same way as on the frame before keep their resampled pixels.
+    raster::kept::nextFrame();
     std::vector<const DrawCommand*> order;
     order.reserve(m_commands.size());
     for (const DrawCommand& c : m_commands) order.push_back(&c);

@@ -195,6 +195,31 @@ ZV_AVX2 void addSpanAvx2(Px* dst, const Px* src, int n, uint32_t mod) {
     if (i < n) addSpan<Modulated>(dst + i, src + i, n - i, mod);
 }
 
+// One colour over a row (overFillSpan), four and eight pixels at a time.
+void overFillSse2(Px* dst, uint32_t src, int n) {
+    const __m128i zero = _mm_setzero_si128(), s = _mm_set1_epi32(static_cast<int>(src));
+    const __m128i ia = _mm_set1_epi16(static_cast<int16_t>(255 - (src >> 24)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = mul255x8(_mm_unpacklo_epi8(d, zero), ia), hi = mul255x8(_mm_unpackhi_epi8(d, zero), ia);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_adds_epu8(s, _mm_packus_epi16(lo, hi)));
+    }
+    for (; i < n; ++i) dst[i] = overPixel(src, dst[i]);
+}
+
+ZV_AVX2 void overFillAvx2(Px* dst, uint32_t src, int n) {
+    const __m256i zero = _mm256_setzero_si256(), s = _mm256_set1_epi32(static_cast<int>(src));
+    const __m256i ia = _mm256_set1_epi16(static_cast<int16_t>(255 - (src >> 24)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i lo = mul255x16(_mm256_unpacklo_epi8(d, zero), ia), hi = mul255x16(_mm256_unpackhi_epi8(d, zero), ia);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_adds_epu8(s, _mm256_packus_epi16(lo, hi)));
+    }
+    if (i < n) overFillSse2(dst + i, src, n - i);
+}
+
 KernelTier widestTier() {
     if (__builtin_cpu_supports("avx2")) return KernelTier::Avx2;
     if (__builtin_cpu_supports("ssse3")) return KernelTier::Ssse3;
@@ -214,6 +239,8 @@ void addSpan(Px* dst, const Px* src, int n, uint32_t mod) {
 }
 #define overSpanSsse3 overSpan
 #define addSpanAvx2 addSpan
+void overFillSse2(Px* dst, uint32_t src, int n) { portable::overFill(dst, src, n); }
+#define overFillAvx2 overFillSse2
 KernelTier widestTier() { return KernelTier::Portable; }
 #endif
 
@@ -326,6 +353,21 @@ void fillSpan(Px* dst, uint32_t src, int n, const SpanBlender& b) {
     std::fill(row, row + 256, s);
     const SpanBlender plain{b.kind, b.func, 0xffffffffu};
     for (int i = 0; i < n; i += 256) blendSpan(dst + i, row, std::min(256, n - i), plain);
+}
+
+void overFillSpan(Px* dst, uint32_t src, int n) {
+    if (n <= 0) return;
+    if ((src >> 24) == 255) {
+        std::fill(dst, dst + n, src);
+        return;
+    }
+    if (src == 0) return;
+    switch (g_tier) {
+        case KernelTier::Portable: portable::overFill(dst, src, n); return;
+        case KernelTier::Sse2:
+        case KernelTier::Ssse3: overFillSse2(dst, src, n); return;
+        case KernelTier::Avx2: overFillAvx2(dst, src, n); return;
+    }
 }
 
 }  // namespace zv::raster

@@ -26,6 +26,10 @@ struct SpanBlender {
 void blendSpan(Px* dst, const Px* src, int n, const SpanBlender& blender);
 /// The same with one source colour for the whole span.
 void fillSpan(Px* dst, uint32_t src, int n, const SpanBlender& blender);
+/// dst[i] = src over dst[i] for one premultiplied colour (a translucent flat picture such as a
+/// popup's dimmer): the arithmetic of blendSpan's "over" without reading a source row, on every
+/// tier.
+void overFillSpan(Px* dst, uint32_t src, int n);
 
 /// The instruction sets the pixel kernels may use: plain C++ that the compiler vectorises for the
 /// target (the only tier off x86, e.g. on 64-bit ARM), the x86-64 baseline, SSSE3 (byte shuffles

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/base/Log.hpp"
+#include "engine/render/ResampledPictures.hpp"
 
 namespace zv {
 
@@ -39,6 +40,9 @@ Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string
     }
     if (m_content.x1 <= m_content.x0) m_content = {};
 }
+
+// What the rasterizer kept of this texture's pictures goes with it.
+Texture::~Texture() { raster::kept::forgetTexture(m_serial); }
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {

@@ -35,6 +35,8 @@ public:
     /// A number no other texture of this run has had (a pointer may be reused after a free).
     [[nodiscard]] uint64_t serial() const { return m_serial; }
 
+    ~Texture() override;
+
 private:
     Texture(int width, int height, std::vector<uint8_t> pixels, std::string name);
     int m_width = 0;

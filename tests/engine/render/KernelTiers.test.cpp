@@ -115,6 +115,11 @@ TEST(KernelTiers, SpansBlendAsTheFormulasOnEveryTierForEveryLengthAndOffset) {
                             std::vector<uint32_t> viaRow = dst;
                             raster::blendSpan(viaRow.data() + offset, one.data(), n, blender);
                             ASSERT_EQ(filled, viaRow) << raster::kernelTierName(t);
+                            if (kind == raster::BlendKind::Over && mod == 0xffffffffu) {
+                                std::vector<uint32_t> over = dst;
+                                raster::overFillSpan(over.data() + offset, src[static_cast<size_t>(offset)], n);
+                                ASSERT_EQ(over, viaRow) << "overFillSpan " << raster::kernelTierName(t);
+                            }
                         }
                     }
                 }
