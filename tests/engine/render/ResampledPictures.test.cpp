@@ -3,10 +3,10 @@
 // opaque pictures, after the mapping changes and after eviction.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/render/Rasterizer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/ResampledPictures.hpp"
 #include "engine/render/SpanBlend.hpp"
