@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/render/PortableKernels.hpp"
@@ -392,7 +393,8 @@ Poly clipNear(const Poly& in) {
     return out;
 }
 
-// Calls f(y, x0, x1) for every row of pixel centres inside the convex polygon (screen coords).
+// Calls f(y, x0, x1) for every row of pixel centres inside the convex polygon (screen coords);
+// f(y, x0, x1, ux0, ux1) also gets the row's ends before the clip.
 template <class F>
 void forEachSpan(const double* xs, const double* ys, int n, const ClipRect& clip, F&& f) {
     double minY = ys[0], maxY = ys[0];
@@ -412,9 +414,12 @@ void forEachSpan(const double* xs, const double* ys, int n, const ClipRect& clip
             }
         }
         if (xl > xr) continue;
-        const int x0 = std::max(clip.x0, static_cast<int>(std::ceil(std::max(xl - 0.5, -1e9))));
-        const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(std::min(xr - 0.5, 1e9))));
-        if (x0 < x1) f(y, x0, x1);
+        const int ux0 = static_cast<int>(std::ceil(std::max(xl - 0.5, -1e9)));
+        const int ux1 = static_cast<int>(std::ceil(std::min(xr - 0.5, 1e9)));
+        const int x0 = std::max(clip.x0, ux0), x1 = std::min(clip.x1, ux1);
+        if (x0 >= x1) continue;
+        if constexpr (std::is_invocable_v<F&, int, int, int, int, int>) f(y, x0, x1, ux0, ux1);
+        else f(y, x0, x1);
     }
 }
 
@@ -1272,8 +1277,13 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
         return;
     }
     const auto& h = q.pixelToTexel.m;
-    forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1) {
+    forEachSpan(xs, ys, poly.n, target.clip, [&](int y, int x0, int x1, int ux0, int ux1) {
         const double yc = y + 0.5;
+        // What a pixel shows must not depend on the clip: the row's choices are made on its ends
+        // within the frame, not within the clip.
+        x0 = std::max(ux0, 0);
+        const int clipX1 = x1;
+        x1 = std::min(ux1, target.width);
         // w of pixel x; the map is used only where w keeps the sign it has inside the span.
         const double wInside = h[2][0] * (x0 + 0.5) + h[2][1] * yc + h[2][2];
         // A row along which w does not change (a flat page of the book, tilted back about the
@@ -1286,7 +1296,7 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
             const int32_t ds = toFixed(h[0][0] / w), dt = toFixed(h[1][0] / w);
             const int64_t s0 = toFixed64((h[0][0] * 0.5 + h[0][1] * yc + h[0][2]) / w - 0.5);
             const int64_t t0 = toFixed64((h[1][0] * 0.5 + h[1][1] * yc + h[1][2]) / w - 0.5);
-            forEachVisible(y, x0, x1, [&](int a, int b) {
+            forEachVisible(y, std::max(x0, target.clip.x0), clipX1, [&](int a, int b) {
                 g_covered += static_cast<uint64_t>(b - a);
                 sampleRun(q.tex, clampFixed(s0 + a * static_cast<int64_t>(ds)), clampFixed(t0 + a * static_cast<int64_t>(dt)), ds,
                           dt, b - a, span);
@@ -1306,12 +1316,12 @@ void drawQuad(const DrawCommand& cmd, const Mat4& m, const Target& target, const
         // linearly in between: what a pixel shows does not depend on how much of the row is drawn
         // (hidden runs, a frame shrunk to its content). Where the grid's point falls past the
         // horizon, the span's own ends are used.
-        forEachVisible(y, x0, x1, [&](int a, int b) {
+        forEachVisible(y, std::max(x0, target.clip.x0), clipX1, [&](int a, int b) {
             g_covered += static_cast<uint64_t>(b - a);
             int x = a / kPerspectiveStep * kPerspectiveStep;
             int32_t s, t;
             if (!at(x, s, t)) {
-                x = a;
+                x = std::clamp(x0, x, a);  // the row's start, in this step (the grid's point is past it)
                 at(x, s, t);
             }
             while (x < b) {
@@ -1470,7 +1480,8 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
 }
 
 // Runs of covered pixel centres, row by row, of a convex polygon with corners snapped to 1/256
-// pixel (either winding): f(y, x0, n). Every edge follows the top-left rule, so polygons that
+// pixel (either winding): f(y, x0, n, from), `from` being where the run starts without the clip
+// (but not left of pixel 0). Every edge follows the top-left rule, so polygons that
 // share an edge cover each pixel of it once, and a quad covers what its two triangles do.
 template <class F>
 void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect& clip, F&& f) {
@@ -1499,7 +1510,7 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
     if (y0 >= y1 || bx0 >= bx1) return;
     for (int y = y0; y < y1; ++y) {
         const int64_t py = static_cast<int64_t>(y) * 256 + 128;
-        int64_t lo = bx0, hi = bx1 - 1;
+        int64_t lo = std::max<int64_t>(0, floorDiv(minX, 256) - 1), hi = bx1 - 1;
         for (int k = 0; k < n; ++k) {
             const Edge& e = edges[k];
             // E(x) = dx·(py − y0) − dy·(px − x0) ≥ bias with px = 256·x + 128.
@@ -1513,7 +1524,9 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
                 hi = std::min(hi, floorDiv(c - e.bias, -a));
             }
         }
-        if (lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1));
+        const int64_t from = lo;
+        lo = std::max<int64_t>(lo, bx0);
+        if (lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1), static_cast<int>(from));
     }
 }
 
@@ -1526,14 +1539,16 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
     const int32_t ds = tex ? toFixed(pu.a) : 0, dt = tex ? toFixed(pv.a) : 0;
-    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
+    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
         g_covered += static_cast<uint64_t>(count);
         if (!tex) {
             fillSpan(target.row(y) + x0, fill, count, blender);
             return;
         }
-        const double xc = x0 + 0.5, yc = y + 0.5;
-        const int32_t s = toFixed(pu.a * xc + pu.b * yc + pu.c - 0.5), t = toFixed(pv.a * xc + pv.b * yc + pv.c - 0.5);
+        // Stepped from where the run starts unclipped: a pixel does not depend on the clip.
+        const double xc = from + 0.5, yc = y + 0.5;
+        const int32_t s = clampFixed(toFixed(pu.a * xc + pu.b * yc + pu.c - 0.5) + int64_t{x0 - from} * ds);
+        const int32_t t = clampFixed(toFixed(pv.a * xc + pv.b * yc + pv.c - 0.5) + int64_t{x0 - from} * dt);
         sampleRunWith<sampleClampedRun>(*tex, s, t, ds, dt, count, span);
         blendSpan(target.row(y) + x0, span, count, blender);
     });
