@@ -46,6 +46,12 @@ public:
     /// `target` must still hold (the whole frame when there is none: another target, size,
     /// projection or clear colour, a render(target) in between, or damage over most of it).
     void render(Framebuffer& target, Redraw redraw, Color4B clearColor = {0, 0, 0, 255});
+    /// The target of the last render(target, Redraw) was drawn over by something else: the next
+    /// one draws the whole frame.
+    void forgetPreviousFrame() {
+        m_damage.forget();
+        m_damageTarget = nullptr;
+    }
     [[nodiscard]] const std::vector<DrawCommand>& commands() const { return m_commands; }
 
     /// What the last render() did: the commands queued, the pixels of the rows drawn and the
