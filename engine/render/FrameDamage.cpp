@@ -175,7 +175,7 @@ bool FrameDamage::same(const Frame& a, const Entry& x, const Frame& b, const Ent
 // Pairs identical commands of the old and new frames in increasing order of both (the old frame's
 // matched index for each new entry, or -1): the common head and tail, then the longest common
 // subsequence of what lies between (greedy when that is very long).
-void FrameDamage::match(std::vector<int>& newToOld) const {
+size_t FrameDamage::match(std::vector<int>& newToOld) const {
     const auto& o = m_old.entries;
     const auto& n = m_new.entries;
     newToOld.assign(n.size(), -1);
@@ -191,7 +191,7 @@ void FrameDamage::match(std::vector<int>& newToOld) const {
         ++tail;
     }
     const size_t a = o.size() - head - tail, b = n.size() - head - tail;
-    if (a == 0 || b == 0) return;
+    if (a == 0 || b == 0) return head;
     if (a * b <= kMaxMatchCells) {
         // len[i][j]: the longest common subsequence of old[i..] and new[j..] (within the middle).
         std::vector<uint16_t> len((a + 1) * (b + 1), 0);
@@ -210,7 +210,7 @@ void FrameDamage::match(std::vector<int>& newToOld) const {
                 ++j;
             }
         }
-        return;
+        return head;
     }
     for (size_t i = 0, j = 0; i < a && j < b; ++j) {
         for (size_t k = i; k < a && k < i + kGreedyWindow; ++k)
@@ -220,6 +220,7 @@ void FrameDamage::match(std::vector<int>& newToOld) const {
                 break;
             }
     }
+    return head;
 }
 
 bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const std::vector<ClipRect>& clips,
@@ -235,6 +236,7 @@ bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const st
         if (b.empty()) continue;  // draws nothing: neither damages nor covers
         Entry e;
         e.bounds = b;
+        e.orderIndex = i;
         e.textureSerial = c.texture ? c.texture->serial() : 0;
         e.transform = c.transform;
         e.blend = c.blend;
@@ -261,10 +263,11 @@ bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const st
     m_width = width;
     m_height = height;
     m_projection = worldToPixels;
+    m_head = 0;
     if (!comparable) return false;
 
     std::vector<int> newToOld;
-    match(newToOld);
+    m_head = match(newToOld);
     std::vector<bool> oldMatched(m_old.entries.size(), false);
     for (size_t j = 0; j < newToOld.size(); ++j) {
         if (newToOld[j] >= 0) oldMatched[static_cast<size_t>(newToOld[j])] = true;

@@ -33,6 +33,14 @@ public:
     [[nodiscard]] const std::vector<raster::ClipRect>& rects() const { return m_rects; }
     /// Each command's bounds (boundsOf) in the order given to the last compare().
     [[nodiscard]] const std::vector<raster::ClipRect>& bounds() const { return m_bounds; }
+    /// How many of the last compared frame's first commands (counting those that draw
+    /// something) are the previous frame's first ones, unchanged; 0 when it was not comparable.
+    [[nodiscard]] size_t head() const { return m_head; }
+    /// Where in the order given to the last compare() the command after the first `drawing`
+    /// ones that draw something lies (the order's size when there are no more).
+    [[nodiscard]] size_t orderIndexAfter(size_t drawing) const {
+        return drawing < m_new.entries.size() ? m_new.entries[drawing].orderIndex : m_bounds.size();
+    }
     /// Forgets the previous frame: the next compare() asks for a whole frame.
     void forget() { m_valid = false; }
 
@@ -51,6 +59,7 @@ private:
         bool scissored = false;
         Rect scissor;
         uint32_t vertexAt = 0, vertexCount = 0, indexAt = 0, indexCount = 0;
+        size_t orderIndex = 0;
     };
     struct Frame {
         std::vector<Entry> entries;
@@ -63,10 +72,12 @@ private:
         }
     };
     static bool same(const Frame& a, const Entry& x, const Frame& b, const Entry& y);
-    void match(std::vector<int>& oldToNew) const;
+    // The old frame's index matched to each new entry (or -1); returns the common head's length.
+    size_t match(std::vector<int>& newToOld) const;
 
     Frame m_old, m_new;
     bool m_valid = false;
+    size_t m_head = 0;
     Mat4 m_projection;
     int m_width = 0, m_height = 0;
     std::vector<raster::ClipRect> m_rects, m_bounds;

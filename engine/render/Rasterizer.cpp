@@ -1747,9 +1747,32 @@ bool occluderOf(const DrawCommand& cmd, const Mat4& worldToPixels, ClipRect clip
     if (!setupQuad(cmd, worldToPixels * cmd.transform, q)) return false;
     // Every tap of a pixel sampled at least a texel inside the frame is opaque: the half texel
     // the filter reaches, and as much again for the perspective steps' and fixed point's error.
-    constexpr double kInset = 1.5;
-    if (q.tex.x1 - q.tex.x0 <= 2 * kInset + 1 || q.tex.y1 - q.tex.y0 <= 2 * kInset + 1) return false;
-    const double u0 = q.tex.x0 + kInset, u1 = q.tex.x1 - kInset, v0 = q.tex.y0 + kInset, v1 = q.tex.y1 - kInset;
+    double inset = 1.5;
+    if (!q.affine) {
+        // Perspective rows are mapped exactly every kPerspectiveStep pixels and linearly between,
+        // which strays from the exact map by up to step²/8 · |d²s/dx²| texels (a minified, tilted
+        // picture: several texels): inset by that much more. With s = N/W along a row,
+        // |s''| = 2·|h20|·|h00·W − N·h20| / |W|³, bounded over the frame by its corners.
+        const auto& h = q.pixelToTexel.m;
+        const double us[4] = {double(q.tex.x0), double(q.tex.x1), double(q.tex.x1), double(q.tex.x0)};
+        const double vs[4] = {double(q.tex.y0), double(q.tex.y0), double(q.tex.y1), double(q.tex.y1)};
+        double minW = 1e300, maxNum = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vec3d p = q.texelToPixel.apply(us[i], vs[i]);
+            if (!(p.w >= kNearW)) return false;
+            const double px = p.x / p.w, py = p.y / p.w;
+            const double w = h[2][0] * px + h[2][1] * py + h[2][2];
+            const double nu = h[0][0] * px + h[0][1] * py + h[0][2], nv = h[1][0] * px + h[1][1] * py + h[1][2];
+            minW = std::min(minW, std::abs(w));
+            maxNum = std::max({maxNum, std::abs(h[0][0] * w - nu * h[2][0]), std::abs(h[1][0] * w - nv * h[2][0])});
+        }
+        if (!(minW > 1e-12)) return false;
+        // Twice that: a step may reach past the frame, where w is smaller still.
+        inset += 2 * kPerspectiveStep * kPerspectiveStep / 8.0 * 2 * std::abs(h[2][0]) * maxNum / (minW * minW * minW);
+        if (!std::isfinite(inset)) return false;
+    }
+    if (q.tex.x1 - q.tex.x0 <= 2 * inset + 1 || q.tex.y1 - q.tex.y0 <= 2 * inset + 1) return false;
+    const double u0 = q.tex.x0 + inset, u1 = q.tex.x1 - inset, v0 = q.tex.y0 + inset, v1 = q.tex.y1 - inset;
     const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
         const Vec3d p = q.texelToPixel.apply(us[i], vs[i]);

@@ -1,5 +1,6 @@
 #pragma once
 // Collects a frame's draw commands and rasterises them into a framebuffer.
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Mat4.hpp"
@@ -51,6 +52,7 @@ public:
     void forgetPreviousFrame() {
         m_damage.forget();
         m_damageTarget = nullptr;
+        m_baseEntries = 0;
     }
     [[nodiscard]] const std::vector<DrawCommand>& commands() const { return m_commands; }
 
@@ -78,9 +80,12 @@ public:
 private:
     // Sorts, clips and finds the occluders of the queued commands for drawing into `target`.
     void prepare(const Framebuffer& target);
-    // Draws the prepared commands within `rect` (null: the whole frame); `bounds` (if any) tells
-    // which commands can reach it.
-    void drawPrepared(Framebuffer& target, const raster::ClipRect* rect, const std::vector<raster::ClipRect>* bounds);
+    // Draws the prepared commands [first, last) within `rect` (null: the whole frame), hidden
+    // only by occluders among them; `bounds` (if any) tells which commands can reach `rect`.
+    void drawPrepared(Framebuffer& target, const raster::ClipRect* rect, const std::vector<raster::ClipRect>* bounds,
+                      size_t first = 0, size_t last = SIZE_MAX);
+    // Draws the first `drawing` commands that draw something into m_base, over `clearColor`.
+    void buildBase(size_t drawing, int width, int height, Color4B clearColor);
 
     std::vector<DrawCommand> m_commands;
     std::vector<Rect> m_scissors;
@@ -100,6 +105,13 @@ private:
     const uint8_t* m_damagePixels = nullptr;
     Color4B m_damageClear;
     std::vector<raster::ClipRect> m_damageRects;
+    // The frame with only its first m_baseEntries commands that draw something (those that have
+    // stayed the same since: the background, still scenery), over the clear colour: a damaged
+    // rectangle starts from a copy of it and draws only the commands after them.
+    Framebuffer m_base;
+    size_t m_baseEntries = 0;  // 0: none
+    Color4B m_baseClear;
+    uint64_t m_baseAge = 0;    // frames since it was made
 };
 
 }  // namespace zv

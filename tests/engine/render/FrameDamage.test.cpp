@@ -98,14 +98,15 @@ DrawCommand commandOf(const Thing& t, const Pictures& pics) {
     return c;
 }
 
-// The full-screen opaque background every scene has (the kept-picture path).
+// The full-screen opaque background every scene has, a little larger than the screen (the
+// kept-picture path, which skips what later opaque pictures hide).
 Thing background() {
     Thing t;
     t.picture = 0;
-    t.x = 0;
-    t.y = 0;
-    t.w = 1024;
-    t.h = 768;
+    t.x = -20;
+    t.y = -20;
+    t.w = 1064;
+    t.h = 808;
     t.z = -100;
     return t;
 }
@@ -166,6 +167,7 @@ TEST(FrameDamage, APixelDrawnUnderAClipIsThePixelDrawnWithoutIt) {
         const char* name;
         Thing thing;
     } cases[] = {
+        {"background", background()},
         {"magnified picture", thing(Kind::Picture, 0, 0, 37.3f, 51.1f, 700, 520)},
         {"shrunk picture", thing(Kind::Picture, 0, 0, 13.7f, 9.2f, 150, 90, 0)},
         {"rotated picture", thing(Kind::Picture, 23, 0, 400.5f, 80.2f, 500, 380)},
@@ -203,6 +205,47 @@ TEST(FrameDamage, APixelDrawnUnderAClipIsThePixelDrawnWithoutIt) {
     }
 }
 
+// A later opaque picture lets the commands below skip the pixels it hides; those it must then
+// cover fully opaque, or what shows there depends on what was drawn below (the clear colour in a
+// whole frame, the previous picture in an incremental one).
+TEST(FrameDamage, AnOpaquePictureCoversFullyEveryPixelItHides) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    const Pictures pics;
+    auto thing = [](float tilt, float lean, float angle, float x, float y, float w, float h) {
+        Thing t;
+        t.picture = 0; t.tilt = tilt; t.lean = lean; t.angle = angle; t.x = x; t.y = y; t.w = w; t.h = h;
+        return t;
+    };
+    const struct {
+        const char* name;
+        Thing thing;
+    } cases[] = {
+        {"tilted and shrunk", thing(-53.351f, 0, 0, 596.273f, -40.4748f, 128, 128)},
+        {"tilted the other way, shrunk", thing(61, 0, 0, 300.5f, 300.25f, 150, 120)},
+        {"leaning and turned", thing(20, -45, 15, 500.5f, 200.25f, 200, 160)},
+        {"rotated, magnified", thing(0, 0, 33, 400.5f, 200.25f, 600, 450)},
+    };
+    for (KernelTier tier : kTiers) {
+        raster::setKernelTier(tier);
+        for (const auto& c : cases) {
+            const DrawCommand command = commandOf(c.thing, pics);
+            Framebuffer fb(kW, kH);
+            fb.clear({0, 0, 0, 0});
+            raster::drawCommand(command, projection(), fb, {0, 0, kW, kH});
+            raster::Occluder o;
+            if (!raster::occluderOf(command, projection(), {0, 0, kW, kH}, o)) continue;
+            int notOpaque = 0;
+            for (int y = 0; y < kH; ++y) {
+                int x0, x1;
+                o.rowCover(y, x0, x1);
+                for (int x = x0; x < x1; ++x) notOpaque += fb.at(x, y).a != 255 ? 1 : 0;
+            }
+            EXPECT_EQ(notOpaque, 0) << c.name << " on " << raster::kernelTierName(tier);
+        }
+    }
+}
+
 // ---- frames drawn incrementally -------------------------------------------------------------
 
 TEST(FrameDamage, HandMadeSequencesEqualWholeRedraws) {
@@ -235,9 +278,17 @@ TEST(FrameDamage, HandMadeSequencesEqualWholeRedraws) {
          true},
         {"translucent over opaque, under an occluder",
          {{bg, panel, veil, cover}, {bg, panel, moved(veil, 180, 40), cover}, {bg, panel, moved(veil, 260, 90), cover}}, true},
-        {"the occluder moves", {{bg, panel, veil, cover}, {bg, panel, veil, moved(cover, -40.5f, 12.25f)}}, true},
+        // Straight over the background, whose kept copy skips what the cover hides.
+        {"the occluder moves", {{bg, panel, veil, moved(cover, -550, 250)}, {bg, panel, veil, moved(cover, -590.5f, 262.25f)},
+                                {bg, panel, veil, moved(cover, -640.5f, 290.25f)}}, true},
         {"texture swapped", {{bg, sprite, veil}, {bg, with(sprite, [](Thing& t) { t.picture = 4; }), veil}}, true},
         {"background swapped", {{bg, sprite}, {with(bg, [](Thing& t) { t.picture = 3; }), sprite}}, false},
+        {"background swapped between moves",
+         {{bg, sprite}, {bg, moved(sprite, 2, 0)}, {with(bg, [](Thing& t) { t.picture = 3; }), moved(sprite, 4, 0)},
+          {with(bg, [](Thing& t) { t.picture = 3; }), moved(sprite, 6, 0)}}, true},
+        {"a still picture over the background starts moving",
+         {{bg, panel, sprite}, {bg, panel, moved(sprite, 2, 0)}, {bg, moved(panel, 3, 1), moved(sprite, 4, 0)},
+          {bg, moved(panel, 6, 2), moved(sprite, 6, 0)}}, true},
         {"a picture tilting", {{bg, with(panel, [](Thing& t) { t.tilt = 10; })}, {bg, with(panel, [](Thing& t) { t.tilt = 25; })}}, true},
         {"a mesh bending", {{bg, with(sprite, [](Thing& t) { t.kind = Kind::Mesh; })},
                             {bg, with(sprite, [](Thing& t) { t.kind = Kind::Mesh; t.angle = 4; })}}, true},
