@@ -234,12 +234,16 @@ struct Recorded {
 constexpr Color4B kBlack{0, 0, 0, 255};
 
 // Draws the frame before the moment into r.work and keeps it; queues the moment in r.primed.
+// The renderer is left as the game leaves it frame after frame: the frame before drawn over one
+// like the moment, so that its base of unchanged first commands is made already.
 void prime(Recorded& r) {
     r.work = Framebuffer(r.frame.width, r.frame.height);
     r.primed.setViewProjection(r.frame.viewProjection);
-    r.primed.beginFrame();
-    for (const DrawCommand& c : r.frame.previous) r.primed.submit(c);
-    r.primed.render(r.work, Redraw::changed, kBlack);
+    for (const std::vector<DrawCommand>* list : {&r.frame.previous, &r.frame.commands, &r.frame.previous}) {
+        r.primed.beginFrame();
+        for (const DrawCommand& c : *list) r.primed.submit(c);
+        r.primed.render(r.work, Redraw::changed, kBlack);
+    }
     r.before = r.work;
     r.primed.beginFrame();
     for (const DrawCommand& c : r.frame.commands) r.primed.submit(c);
