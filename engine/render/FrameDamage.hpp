@@ -15,7 +15,7 @@ public:
     /// Damage rectangles beyond this many are merged (each one costs a pass over the commands).
     static constexpr size_t kMaxRects = 4;
     /// Damage over this share of the frame is drawn whole instead.
-    static constexpr double kFullShare = 0.5;
+    static constexpr double kFullShare = 0.75;
 
     /// The pixels `command` may change when drawn through `worldToPixels` within `clip` (its
     /// scissor and the frame): the box of its transformed vertices, grown for the bilinear filter
