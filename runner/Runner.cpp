@@ -304,9 +304,9 @@ int Runner::runHeadless() {
         director->setDrawHook([&] {
             if (m_monkey && !m_options.draw && drawnFrame++ % kMonkeyDrawEvery != 0) return;
             const auto t0 = std::chrono::steady_clock::now();
-            target.clear({0, 0, 0, 255});
+            // As a device draws: over the previous frame, only what changed since.
             director->drawScene(renderer);
-            renderer.render(target);
+            renderer.render(target, zv::Redraw::changed, {0, 0, 0, 255});
             drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         });
     }

@@ -136,6 +136,12 @@ CapturedFrame Session::capture(const std::string& name, int window) {
         director->drawScene(renderer);
         update.push_back(t1 - t0);
         visit.push_back(threadMs() - t1);
+        if (i == window - 2) {
+            // The frame the moment is drawn over, as the game draws only what changed since.
+            frame.previous = renderer.commands();
+            for (const DrawCommand& c : frame.previous)
+                if (c.texture) frame.textures.emplace_back(const_cast<Texture*>(c.texture));
+        }
     }
     frame.updateMs = median(update);
     frame.visitMs = median(visit);

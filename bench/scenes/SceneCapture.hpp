@@ -21,7 +21,8 @@ constexpr int kCaptureWindow = 30;
 struct CapturedFrame {
     std::string name;
     std::vector<DrawCommand> commands;   ///< In submission order; scissors filled in.
-    std::vector<Ref<Texture>> textures;  ///< Keeps every borrowed texture alive.
+    std::vector<DrawCommand> previous;   ///< The frame just before, likewise.
+    std::vector<Ref<Texture>> textures;  ///< Keeps every borrowed texture (of both) alive.
     Mat4 viewProjection;
     int width = 1024, height = 768;
     double updateMs = 0;                 ///< Median of the frames before the capture.
@@ -54,7 +55,8 @@ public:
     [[nodiscard]] Node* layer() const;
     void fail(std::string why) { if (m_error.empty()) m_error = std::move(why); }
 
-    /// Steps `window` frames, timing each, and records the last frame's draw list.
+    /// Steps `window` frames, timing each, and records the last frame's draw list and the one
+    /// before it.
     CapturedFrame capture(const std::string& name, int window = kCaptureWindow);
 
 private:

@@ -1,11 +1,16 @@
 // The game's real frames: each moment's draw list, recorded from the running game, replayed
 // through our renderer (on each pixel-kernel tier) and through pixman. One benchmark per moment
-// and tier, `Scene/<moment>/<tier>`, timing our draw (clear + render) with the counters (CPU
-// time of the thread, in ms)
-//   update_ms  the game's side of the frame there (callbacks, actions, building the draw list)
-//   draw_ms    our rasterizer on the list
-//   pixman_ms  pixman on the same list
-//   frame_ms   update_ms + draw_ms;  ratio = draw_ms / pixman_ms
+// and tier, `Scene/<moment>/<tier>`, timing our draw as the game draws it: over the frame just
+// before the moment (recorded too), only what changed since. The counters (CPU time of the
+// thread, in ms):
+//   update_ms   the game's side of the frame there (callbacks, actions, building the draw list)
+//   draw_ms     our renderer drawing the moment over the frame before (Redraw::changed); each
+//               iteration first restores that frame by a copy, which is not timed
+//   full_ms     our renderer drawing the whole list over a cleared frame
+//   pixman_ms   pixman on the same list, whole
+//   frame_ms    update_ms + draw_ms;  ratio = draw_ms / pixman_ms;  full_ratio = full_ms / pixman_ms
+//   damage_px   the pixels draw_ms clears and draws again (ZV_SCENES_DAMAGE=1 prints the rectangles)
+// The setup fails (exit 1) when a moment drawn incrementally differs from its whole redraw.
 //
 // Environment: ZV_KERNELS=sse2,ssse3,avx2 (the tiers to run; default every tier the CPU has),
 // ZV_SCENES_SIZE=WxH (frame size, default 1024x768), ZV_SCENES_SHOTS=DIR (writes each moment as
@@ -213,9 +218,63 @@ struct Recorded {
     CapturedFrame frame;
     std::unique_ptr<PixmanReplay> pixman;
     double pixmanMs = -1;
-    Renderer renderer;
+    Renderer renderer;  // the moment's list, drawn whole
     Framebuffer target;
+    // The frame before drawn into `work` by `primed`, which then queued the moment's list: a copy
+    // of `primed` draws the moment into `work` as the game would, once `before` is copied back.
+    Renderer primed;
+    Framebuffer work, before;
+    // The frame before drawn whole between iterations, so that the rasterizer's kept backgrounds
+    // are as a frame before leaves them, not as the previous iteration's identical rectangles did.
+    Renderer previousWhole;
+    Framebuffer scratch;
+    uint64_t damagePx = 0;
 };
+
+constexpr Color4B kBlack{0, 0, 0, 255};
+
+// Draws the frame before the moment into r.work and keeps it; queues the moment in r.primed.
+// The renderer is left as the game leaves it frame after frame: the frame before drawn over one
+// like the moment, so that its base of unchanged first commands is made already.
+void prime(Recorded& r) {
+    r.work = Framebuffer(r.frame.width, r.frame.height);
+    r.primed.setViewProjection(r.frame.viewProjection);
+    for (const std::vector<DrawCommand>* list : {&r.frame.previous, &r.frame.commands, &r.frame.previous}) {
+        r.primed.beginFrame();
+        for (const DrawCommand& c : *list) r.primed.submit(c);
+        r.primed.render(r.work, Redraw::changed, kBlack);
+    }
+    r.before = r.work;
+    r.primed.beginFrame();
+    for (const DrawCommand& c : r.frame.commands) r.primed.submit(c);
+    r.previousWhole.setViewProjection(r.frame.viewProjection);
+    r.previousWhole.beginFrame();
+    for (const DrawCommand& c : r.frame.previous) r.previousWhole.submit(c);
+    r.scratch = Framebuffer(r.frame.width, r.frame.height);
+}
+
+// The moment drawn as the game draws it, into r.work; the time of the render alone.
+double drawIncrementally(Recorded& r) {
+    std::copy(r.before.pixels.begin(), r.before.pixels.end(), r.work.pixels.begin());
+    Renderer renderer = r.primed;
+    r.previousWhole.render(r.scratch);
+    const double t0 = threadMs();
+    renderer.render(r.work, Redraw::changed, kBlack);
+    const double ms = threadMs() - t0;
+    r.damagePx = renderer.lastFrameStats().pixelsRedrawn;
+    if (std::getenv("ZV_SCENES_DAMAGE")) {
+        std::printf("%s: %zu rects, %llu px:", r.frame.name.c_str(), renderer.lastDamage().size(),
+                    static_cast<unsigned long long>(r.damagePx));
+        for (const raster::ClipRect& d : renderer.lastDamage()) std::printf(" [%d,%d %dx%d]", d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0);
+        std::printf("\n");
+    }
+    return ms;
+}
+
+void drawWhole(Recorded& r) {
+    r.target.clear(kBlack);
+    r.renderer.render(r.target);
+}
 
 std::map<std::string, std::unique_ptr<Recorded>>& recordings() {
     static std::map<std::string, std::unique_ptr<Recorded>> all;
@@ -243,22 +302,30 @@ void runMoment(benchmark::State& state, Recorded* r, KernelTier tier) {
         return;
     }
     const KernelTier previous = raster::setKernelTier(tier);
-    const double t0 = threadMs();
+    // The whole list over a cleared frame, a tenth of a second's worth.
+    drawWhole(*r);  // warm
+    int wholeRuns = 0;
+    double wholeTotal = 0;
+    for (const double t0 = threadMs(); wholeTotal < 100.0 || wholeRuns < 5; wholeTotal = threadMs() - t0, ++wholeRuns)
+        drawWhole(*r);
+    double total = 0;
     for (auto _ : state) {
-        r->target.clear({0, 0, 0, 255});
-        r->renderer.render(r->target);
-        benchmark::DoNotOptimize(r->target.pixels.data());
+        total += drawIncrementally(*r);
+        benchmark::DoNotOptimize(r->work.pixels.data());
     }
-    const double total = threadMs() - t0;
     raster::setKernelTier(previous);
     const double draw = total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double full = wholeTotal / wholeRuns;
     const double update = r->frame.updateMs + r->frame.visitMs;
     const double pix = pixmanMs(*r);
     state.counters["draw_ms"] = draw;
+    state.counters["full_ms"] = full;
     state.counters["frame_ms"] = update + draw;
     state.counters["ratio"] = draw / pix;
+    state.counters["full_ratio"] = full / pix;
     state.counters["update_ms"] = update;
     state.counters["pixman_ms"] = pix;
+    state.counters["damage_px"] = static_cast<double>(r->damagePx);
     state.counters["commands"] = static_cast<double>(r->frame.commands.size());
 }
 
@@ -271,24 +338,29 @@ public:
             const auto at = [&](const char* k) { const auto it = r.counters.find(k); return it == r.counters.end() ? 0.0 : it->second.value; };
             // With --benchmark_repetitions the summary keeps each name's fastest draw: on a shared
             // machine the minimum is the figure least disturbed by other work.
-            const Row row{r.benchmark_name(), at("update_ms"), at("draw_ms"), at("pixman_ms")};
+            const Row row{r.benchmark_name(), at("update_ms"), at("draw_ms"), at("full_ms"), at("pixman_ms"), at("damage_px")};
             auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& o) { return o.name == row.name; });
-            if (same == m_rows.end()) m_rows.push_back(row);
-            else if (row.draw < same->draw) same->draw = row.draw;
+            if (same == m_rows.end()) {
+                m_rows.push_back(row);
+            } else {
+                same->draw = std::min(same->draw, row.draw);
+                same->full = std::min(same->full, row.full);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void printSummary() const {
-        std::printf("\n%-40s %9s %9s %9s %9s %7s\n", "moment/tier", "update", "draw", "frame", "pixman", "ratio");
+        std::printf("\n%-40s %8s %8s %8s %8s %8s %7s %7s %9s\n", "moment/tier", "update", "draw", "full", "frame", "pixman",
+                    "ratio", "f.ratio", "damage_px");
         for (const Row& r : m_rows)
-            std::printf("%-40s %9.3f %9.3f %9.3f %9.3f %7.3f\n", r.name.c_str(), r.update, r.draw, r.update + r.draw,
-                        r.pixman, r.draw / r.pixman);
+            std::printf("%-40s %8.3f %8.3f %8.3f %8.3f %8.3f %7.3f %7.3f %9.0f\n", r.name.c_str(), r.update, r.draw, r.full,
+                        r.update + r.draw, r.pixman, r.draw / r.pixman, r.full / r.pixman, r.damage);
     }
 
 private:
     struct Row {
         std::string name;
-        double update, draw, pixman;
+        double update, draw, full, pixman, damage;
     };
     std::vector<Row> m_rows;
 };
@@ -298,9 +370,10 @@ void writeShots(const std::string& dir, Recorded& r) {
     std::string base = r.frame.name;
     for (char& c : base)
         if (c == '/') c = '_';
-    r.target.clear({0, 0, 0, 255});
-    r.renderer.render(r.target);
-    savePng(r.target, dir + "/" + base + "-ours.png");
+    // Ours as the game draws it, over the frame before (checked equal to the whole redraw).
+    drawIncrementally(r);
+    savePng(r.work, dir + "/" + base + "-ours.png");
+    drawWhole(r);
     r.pixman->drawFrame();
     savePng(r.pixman->frame(), dir + "/" + base + "-pixman.png");
     // Mean absolute difference per channel: a large one means the replay went wrong somewhere.
@@ -379,6 +452,7 @@ int main(int argc, char** argv) {
     const char* shots = std::getenv("ZV_SCENES_SHOTS");
     static const char* const kTierNames[] = {"SSE2", "SSSE3", "AVX2"};
     const auto tiers = tiersWanted();
+    bool wrong = false;
     for (const Moment& m : moments()) {
         auto r = std::make_unique<Recorded>();
         r->frame = captureMoment(m, width, height);
@@ -387,7 +461,25 @@ int main(int argc, char** argv) {
         r->renderer.setViewProjection(r->frame.viewProjection);
         r->renderer.beginFrame();
         for (const zv::DrawCommand& c : r->frame.commands) r->renderer.submit(c);
-        if (shots && *shots) writeShots(shots, *r);
+        if (r->frame.error.empty()) {
+            prime(*r);
+            // Drawn over the frame before, the moment must be its whole redraw on every tier.
+            for (KernelTier tier : tiers) {
+                const KernelTier previous = zv::raster::setKernelTier(tier);
+                drawWhole(*r);
+                drawIncrementally(*r);
+                zv::raster::setKernelTier(previous);
+                if (r->work.pixels != r->target.pixels) {
+                    size_t differing = 0;
+                    for (size_t i = 0; i < r->work.pixels.size(); i += 4)
+                        differing += std::memcmp(&r->work.pixels[i], &r->target.pixels[i], 4) != 0 ? 1 : 0;
+                    std::fprintf(stderr, "zv_scenes_bench: %s on %s drawn incrementally differs from its whole redraw in %zu pixels\n",
+                                 m.name, kTierNames[static_cast<int>(tier)], differing);
+                    wrong = true;
+                }
+            }
+        }
+        if (shots && *shots && r->frame.error.empty()) writeShots(shots, *r);
         if (const char* profile = std::getenv("ZV_SCENES_PROFILE"); profile && std::strstr(m.name, profile))
             for (KernelTier tier : tiers) {
                 const KernelTier previous = zv::raster::setKernelTier(tier);
@@ -401,6 +493,10 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(name.c_str(), [rec, tier](benchmark::State& s) { runMoment(s, rec, tier); })
                 ->Unit(benchmark::kMillisecond);
         }
+    }
+    if (wrong) {
+        std::fprintf(stderr, "zv_scenes_bench: incremental frames differ from whole redraws; not measuring\n");
+        return 1;
     }
     benchmark::AddCustomContext("frame", std::to_string(width) + "x" + std::to_string(height));
     benchmark::Initialize(&argc, argv);

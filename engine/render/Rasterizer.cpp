@@ -1509,7 +1509,8 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
 }
 
 // Runs of covered pixel centres, row by row, of a convex polygon with corners snapped to 1/256
-// pixel (either winding): f(y, x0, n). Every edge follows the top-left rule, so polygons that
+// pixel (either winding): f(y, x0, n, from), `from` being where the run starts without the clip
+// (but not left of pixel 0). Every edge follows the top-left rule, so polygons that
 // share an edge cover each pixel of it once, and a quad covers what its two triangles do.
 template <class F>
 void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect& clip, F&& f) {
@@ -1538,7 +1539,7 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
     if (y0 >= y1 || bx0 >= bx1) return;
     for (int y = y0; y < y1; ++y) {
         const int64_t py = static_cast<int64_t>(y) * 256 + 128;
-        int64_t lo = bx0, hi = bx1 - 1;
+        int64_t lo = std::max<int64_t>(0, floorDiv(minX, 256) - 1), hi = bx1 - 1;
         for (int k = 0; k < n; ++k) {
             const Edge& e = edges[k];
             // E(x) = dx·(py − y0) − dy·(px − x0) ≥ bias with px = 256·x + 128.
@@ -1552,7 +1553,9 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
                 hi = std::min(hi, floorDiv(c - e.bias, -a));
             }
         }
-        if (lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1));
+        const int64_t from = lo;
+        lo = std::max<int64_t>(lo, bx0);
+        if (lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1), static_cast<int>(from));
     }
 }
 
@@ -1565,14 +1568,16 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
     const int32_t ds = tex ? toFixed(pu.a) : 0, dt = tex ? toFixed(pv.a) : 0;
-    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
+    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
         g_covered += static_cast<uint64_t>(count);
         if (!tex) {
             fillSpan(target.row(y) + x0, fill, count, blender);
             return;
         }
-        const double xc = x0 + 0.5, yc = y + 0.5;
-        const int32_t s = toFixed(pu.a * xc + pu.b * yc + pu.c - 0.5), t = toFixed(pv.a * xc + pv.b * yc + pv.c - 0.5);
+        // Stepped from where the run starts unclipped: a pixel does not depend on the clip.
+        const double xc = from + 0.5, yc = y + 0.5;
+        const int32_t s = clampFixed(toFixed(pu.a * xc + pu.b * yc + pu.c - 0.5) + int64_t{x0 - from} * ds);
+        const int32_t t = clampFixed(toFixed(pv.a * xc + pv.b * yc + pv.c - 0.5) + int64_t{x0 - from} * dt);
         sampleRunWith<sampleClampedRun>(*tex, s, t, ds, dt, count, span);
         blendSpan(target.row(y) + x0, span, count, blender);
     });
@@ -1771,9 +1776,32 @@ bool occluderOf(const DrawCommand& cmd, const Mat4& worldToPixels, ClipRect clip
     if (!setupQuad(cmd, worldToPixels * cmd.transform, q)) return false;
     // Every tap of a pixel sampled at least a texel inside the frame is opaque: the half texel
     // the filter reaches, and as much again for the perspective steps' and fixed point's error.
-    constexpr double kInset = 1.5;
-    if (q.tex.x1 - q.tex.x0 <= 2 * kInset + 1 || q.tex.y1 - q.tex.y0 <= 2 * kInset + 1) return false;
-    const double u0 = q.tex.x0 + kInset, u1 = q.tex.x1 - kInset, v0 = q.tex.y0 + kInset, v1 = q.tex.y1 - kInset;
+    double inset = 1.5;
+    if (!q.affine) {
+        // Perspective rows are mapped exactly every kPerspectiveStep pixels and linearly between,
+        // which strays from the exact map by up to step²/8 · |d²s/dx²| texels (a minified, tilted
+        // picture: several texels): inset by that much more. With s = N/W along a row,
+        // |s''| = 2·|h20|·|h00·W − N·h20| / |W|³, bounded over the frame by its corners.
+        const auto& h = q.pixelToTexel.m;
+        const double us[4] = {double(q.tex.x0), double(q.tex.x1), double(q.tex.x1), double(q.tex.x0)};
+        const double vs[4] = {double(q.tex.y0), double(q.tex.y0), double(q.tex.y1), double(q.tex.y1)};
+        double minW = 1e300, maxNum = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Vec3d p = q.texelToPixel.apply(us[i], vs[i]);
+            if (!(p.w >= kNearW)) return false;
+            const double px = p.x / p.w, py = p.y / p.w;
+            const double w = h[2][0] * px + h[2][1] * py + h[2][2];
+            const double nu = h[0][0] * px + h[0][1] * py + h[0][2], nv = h[1][0] * px + h[1][1] * py + h[1][2];
+            minW = std::min(minW, std::abs(w));
+            maxNum = std::max({maxNum, std::abs(h[0][0] * w - nu * h[2][0]), std::abs(h[1][0] * w - nv * h[2][0])});
+        }
+        if (!(minW > 1e-12)) return false;
+        // Twice that: a step may reach past the frame, where w is smaller still.
+        inset += 2 * kPerspectiveStep * kPerspectiveStep / 8.0 * 2 * std::abs(h[2][0]) * maxNum / (minW * minW * minW);
+        if (!std::isfinite(inset)) return false;
+    }
+    if (q.tex.x1 - q.tex.x0 <= 2 * inset + 1 || q.tex.y1 - q.tex.y0 <= 2 * inset + 1) return false;
+    const double u0 = q.tex.x0 + inset, u1 = q.tex.x1 - inset, v0 = q.tex.y0 + inset, v1 = q.tex.y1 - inset;
     const double us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     for (int i = 0; i < 4; ++i) {
         const Vec3d p = q.texelToPixel.apply(us[i], vs[i]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/Rasterizer.hpp"
 #include "engine/render/ResampledPictures.hpp"
@@ -48,47 +49,150 @@ raster::ClipRect clipOf(const DrawCommand& c, const Mat4& viewProjection, raster
 
 namespace {
 RenderBackend* g_backend = nullptr;
+// A base older than this is made again when more commands have stayed the same.
+constexpr uint64_t kBaseRefreshFrames = 60;
 }  // namespace
 
 void Renderer::setBackend(RenderBackend* backend) { g_backend = backend; }
 RenderBackend* Renderer::backend() { return g_backend; }
 
 void Renderer::render(Framebuffer& target) {
+    // The caller decides what lies below: the next incremental frame cannot trust it.
+    m_damage.forget();
+    m_damageTarget = nullptr;
+    m_damageRects.clear();
+    m_baseEntries = 0;
+    const uint64_t whole = static_cast<uint64_t>(target.width) * static_cast<uint64_t>(std::max(target.height, 0));
     if (g_backend && g_backend->render(*this, target)) {
-        m_stats = {m_commands.size(), 0};
+        m_stats = {m_commands.size(), 0, whole};
         return;
     }
+    m_stats = {m_commands.size(), 0, whole};
+    prepare(target);
+    drawPrepared(target, nullptr, nullptr);
+}
+
+void Renderer::render(Framebuffer& target, Redraw redraw, Color4B clearColor) {
+    const uint64_t whole = static_cast<uint64_t>(target.width) * static_cast<uint64_t>(std::max(target.height, 0));
+    const bool sameTarget = m_damageTarget == &target && m_damagePixels == target.pixels.data() && m_damageClear == clearColor;
+    m_damageRects.clear();
+    m_stats = {m_commands.size(), 0, whole};
+    if (g_backend) {
+        // Another device draws everything, over a cleared frame.
+        target.clear(clearColor);
+        m_damage.forget();
+        m_damageTarget = nullptr;
+        m_baseEntries = 0;
+        if (g_backend->render(*this, target)) return;
+        prepare(target);
+        drawPrepared(target, nullptr, nullptr);
+        return;
+    }
+    prepare(target);
+    // Always compared, so that the frame after a whole one can be incremental.
+    const bool incremental = m_damage.compare(m_order, m_clips, m_viewProjection, target.width, target.height) &&
+                             redraw == Redraw::changed && sameTarget;
+    m_damageTarget = &target;
+    m_damagePixels = target.pixels.data();
+    m_damageClear = clearColor;
+    // The base stays only while every frame begins with the commands it holds.
+    const size_t head = m_damage.head();
+    if (m_baseEntries > head || !(m_baseClear == clearColor) || m_base.width != target.width || m_base.height != target.height)
+        m_baseEntries = 0;
+    ++m_baseAge;
+    if (!incremental) {
+        target.clear(clearColor);
+        drawPrepared(target, nullptr, nullptr);
+        return;
+    }
+    m_damageRects = m_damage.rects();
+    m_stats.pixelsRedrawn = 0;
+    if (m_damageRects.empty()) return;
+    // Made again from the commands unchanged since the last frame when there is none (or when
+    // more have stayed the same for a while).
+    if (head > 0 && (m_baseEntries == 0 || (head > m_baseEntries && m_baseAge > kBaseRefreshFrames)))
+        buildBase(head, target.width, target.height, clearColor);
+    const size_t from = m_baseEntries > 0 ? m_damage.orderIndexAfter(m_baseEntries) : 0;
+    Framebuffer one(1, 1);  // the clear colour premultiplied as Framebuffer::clear stores it
+    one.clear(clearColor);
+    uint8_t clear[4];
+    std::memcpy(clear, one.pixels.data(), 4);
+    for (const raster::ClipRect& r : m_damageRects) {
+        const size_t rowBytes = static_cast<size_t>(r.x1 - r.x0) * 4;
+        for (int y = r.y0; y < r.y1; ++y) {
+            const size_t at = (static_cast<size_t>(y) * target.width + r.x0) * 4;
+            uint8_t* row = target.pixels.data() + at;
+            if (from > 0) {
+                std::memcpy(row, m_base.pixels.data() + at, rowBytes);
+            } else {
+                for (int x = r.x0; x < r.x1; ++x, row += 4) std::memcpy(row, clear, 4);
+            }
+        }
+        m_stats.pixelsRedrawn += static_cast<uint64_t>(r.x1 - r.x0) * static_cast<uint64_t>(r.y1 - r.y0);
+        drawPrepared(target, &r, &m_damage.bounds(), from);
+    }
+}
+
+void Renderer::buildBase(size_t drawing, int width, int height, Color4B clearColor) {
+    if (m_base.width != width || m_base.height != height) m_base = Framebuffer(width, height);
+    m_base.clear(clearColor);
+    // Hidden only by opaque pictures among these commands: what the later ones hide may show
+    // again in a later frame.
+    drawPrepared(m_base, nullptr, nullptr, 0, m_damage.orderIndexAfter(drawing));
+    m_baseEntries = drawing;
+    m_baseClear = clearColor;
+    m_baseAge = 0;
+}
+
+void Renderer::prepare(const Framebuffer& target) {
     // Pictures drawn the same way as on the frame before keep their resampled pixels.
     raster::kept::nextFrame();
-    std::vector<const DrawCommand*> order;
-    order.reserve(m_commands.size());
-    for (const DrawCommand& c : m_commands) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(),
+    m_order.clear();
+    m_order.reserve(m_commands.size());
+    for (const DrawCommand& c : m_commands) m_order.push_back(&c);
+    std::stable_sort(m_order.begin(), m_order.end(),
                      [](const DrawCommand* a, const DrawCommand* b) { return a->globalZ < b->globalZ; });
     const raster::ClipRect full{0, 0, target.width, target.height};
-    m_stats = {m_commands.size(), 0};
     // Opaque pictures hide what was drawn below them (stacked pages, a background under a full
     // panel): each command skips the pixels that a later one will replace anyway.
-    std::vector<raster::ClipRect> clips(order.size());
-    std::vector<raster::Occluder> occluders;
-    std::vector<size_t> occluderAt;  // index in `order` of each occluder
-    for (size_t i = 0; i < order.size(); ++i) {
-        clips[i] = clipOf(*order[i], m_viewProjection, full);
+    m_clips.assign(m_order.size(), raster::ClipRect{});
+    m_occluders.clear();
+    m_occluderAt.clear();
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        m_clips[i] = clipOf(*m_order[i], m_viewProjection, full);
         raster::Occluder o;
-        if (!clips[i].empty() && raster::occluderOf(*order[i], m_viewProjection, clips[i], o)) {
-            occluders.push_back(o);
-            occluderAt.push_back(i);
+        if (!m_clips[i].empty() && raster::occluderOf(*m_order[i], m_viewProjection, m_clips[i], o)) {
+            m_occluders.push_back(o);
+            m_occluderAt.push_back(i);
         }
     }
-    std::vector<const raster::Occluder*> hidden;
+}
+
+void Renderer::drawPrepared(Framebuffer& target, const raster::ClipRect* rect, const std::vector<raster::ClipRect>* bounds,
+                            size_t first, size_t last) {
+    auto meets = [](const raster::ClipRect& a, const raster::ClipRect& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    last = std::min(last, m_order.size());
     size_t nextOccluder = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        while (nextOccluder < occluderAt.size() && occluderAt[nextOccluder] <= i) ++nextOccluder;
-        if (clips[i].empty()) continue;
-        hidden.clear();
-        for (size_t k = nextOccluder; k < occluders.size(); ++k) hidden.push_back(&occluders[k]);
-        raster::setHiddenBy(hidden.data(), static_cast<int>(hidden.size()));
-        m_stats.pixelsCovered += raster::drawCommand(*order[i], m_viewProjection, target, clips[i]);
+    for (size_t i = first; i < last; ++i) {
+        while (nextOccluder < m_occluderAt.size() && m_occluderAt[nextOccluder] <= i) ++nextOccluder;
+        raster::ClipRect clip = m_clips[i];
+        if (rect) {
+            if (bounds && !meets((*bounds)[i], *rect)) continue;
+            clip.x0 = std::max(clip.x0, rect->x0);
+            clip.y0 = std::max(clip.y0, rect->y0);
+            clip.x1 = std::min(clip.x1, rect->x1);
+            clip.y1 = std::min(clip.y1, rect->y1);
+        }
+        if (clip.empty()) continue;
+        // A later opaque picture drawn over a pixel of this clip hides it (drawn within the same
+        // rectangle, it reaches every pixel of it that it covers).
+        m_hidden.clear();
+        for (size_t k = nextOccluder; k < m_occluders.size() && m_occluderAt[k] < last; ++k)
+            if (!rect || meets(m_occluders[k].clip, clip)) m_hidden.push_back(&m_occluders[k]);
+        raster::setHiddenBy(m_hidden.data(), static_cast<int>(m_hidden.size()));
+        m_stats.pixelsCovered += raster::drawCommand(*m_order[i], m_viewProjection, target, clip);
     }
     raster::setHiddenBy(nullptr, 0);
 }

@@ -65,9 +65,12 @@ TEST_F(FrameStatsTest, OneRowAFrameWithTheSceneItsDrawCommandsAndPixels) {
         previous = time;
         EXPECT_GE(update, 0.0);
         EXPECT_GT(draw, 0.0) << line;
-        // Every frame puts a full-screen picture down at least.
+        // Every frame has a full-screen picture; the first draws it whole, later ones only what
+        // changed since the frame before.
         EXPECT_GT(commands, 0u) << line;
-        EXPECT_GE(pixels, 320u * 240u) << line;
+        if (rows == 0) {
+            EXPECT_GE(pixels, 320u * 240u) << line;
+        }
         if (scenes.empty() || scenes.back() != scene) scenes.emplace_back(scene);
     }
     // 1.3 s at 60 frames a second, the splash then the home screen.

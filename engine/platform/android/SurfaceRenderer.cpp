@@ -14,9 +14,9 @@ void SoftwareSurfaceRenderer::drawRunningScene() {
     // The design size may have been set after the surface (the launch fixes it): follow it.
     const Size design = Director::getInstance()->getWinSize();
     m_renderer.setViewProjection(Renderer::defaultProjection(design.width, design.height, m_frame.width, m_frame.height));
-    m_frame.clear({0, 0, 0, 255});
+    // The frame keeps the previous picture (a new size or projection redraws it whole).
     Director::getInstance()->drawScene(m_renderer);
-    m_renderer.render(m_frame);
+    m_renderer.render(m_frame, Redraw::changed, {0, 0, 0, 255});
     if (m_sink) m_sink(m_frame);
 }
 

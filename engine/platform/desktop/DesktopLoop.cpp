@@ -41,12 +41,13 @@ void DesktopLoop::draw() {
         gpu->drawOffscreen(m_renderer, m_frame.width, m_frame.height, {0, 0, 0, 255}, false);
         m_window.presentGpuFrame();
         m_frameOnGpu = true;
+        m_renderer.forgetPreviousFrame();  // frame() may read the GPU's picture into m_frame
         return;
     }
 #endif
-    m_frame.clear({0, 0, 0, 255});
+    // The frame keeps the previous picture: only what changed since is drawn again.
     Director::getInstance()->drawScene(m_renderer);
-    m_renderer.render(m_frame);
+    m_renderer.render(m_frame, Redraw::changed, {0, 0, 0, 255});
     m_window.present(m_frame);
 }
 

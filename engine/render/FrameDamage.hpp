@@ -1,0 +1,86 @@
+#pragma once
+// What changed on screen between two frames of one renderer: the pixels whose covering commands
+// differ, as a few rectangles, so that a frame can redraw only those over the previous picture.
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Mat4.hpp"
+#include "engine/render/DrawCommand.hpp"
+#include "engine/render/Rasterizer.hpp"
+
+namespace zv {
+
+class FrameDamage {
+public:
+    /// Damage rectangles beyond this many are merged (each one costs a pass over the commands).
+    static constexpr size_t kMaxRects = 4;
+    /// Damage over this share of the frame is drawn whole instead.
+    static constexpr double kFullShare = 0.75;
+
+    /// The pixels `command` may change when drawn through `worldToPixels` within `clip` (its
+    /// scissor and the frame): the box of its transformed vertices, grown for the bilinear filter
+    /// of pictures, clipped; the whole clip when part of it lies behind the eye; empty when it
+    /// draws nothing.
+    static raster::ClipRect boundsOf(const DrawCommand& command, const Mat4& worldToPixels, raster::ClipRect clip);
+
+    /// Compares a new frame (`order`: its commands in draw order, `clips`: each one's clip) with
+    /// the one compared last, and keeps the new one for the next call. False when the frame must
+    /// be drawn whole: no frame before, another projection or size, or damage over most of the
+    /// frame. Otherwise rects() are the disjoint rectangles to redraw (none: nothing changed).
+    bool compare(const std::vector<const DrawCommand*>& order, const std::vector<raster::ClipRect>& clips,
+                 const Mat4& worldToPixels, int width, int height);
+    /// The rectangles to redraw after a compare() that returned true.
+    [[nodiscard]] const std::vector<raster::ClipRect>& rects() const { return m_rects; }
+    /// Each command's bounds (boundsOf) in the order given to the last compare().
+    [[nodiscard]] const std::vector<raster::ClipRect>& bounds() const { return m_bounds; }
+    /// How many of the last compared frame's first commands (counting those that draw
+    /// something) are the previous frame's first ones, unchanged; 0 when it was not comparable.
+    [[nodiscard]] size_t head() const { return m_head; }
+    /// Where in the order given to the last compare() the command after the first `drawing`
+    /// ones that draw something lies (the order's size when there are no more).
+    [[nodiscard]] size_t orderIndexAfter(size_t drawing) const {
+        return drawing < m_new.entries.size() ? m_new.entries[drawing].orderIndex : m_bounds.size();
+    }
+    /// Forgets the previous frame: the next compare() asks for a whole frame.
+    void forget() { m_valid = false; }
+
+    /// Merges `rects` (any, overlapping or not) into at most `maxRects` disjoint rectangles that
+    /// cover them all.
+    static void merge(std::vector<raster::ClipRect>& rects, size_t maxRects);
+
+private:
+    // What decides a command's pixels, with its bounds; the vertices and indices are in the pools.
+    struct Entry {
+        uint64_t hash = 0;
+        raster::ClipRect bounds;
+        uint64_t textureSerial = 0;
+        Mat4 transform;
+        BlendFunc blend;
+        bool scissored = false;
+        Rect scissor;
+        uint32_t vertexAt = 0, vertexCount = 0, indexAt = 0, indexCount = 0;
+        size_t orderIndex = 0;
+    };
+    struct Frame {
+        std::vector<Entry> entries;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        void clear() {
+            entries.clear();
+            vertices.clear();
+            indices.clear();
+        }
+    };
+    static bool same(const Frame& a, const Entry& x, const Frame& b, const Entry& y);
+    // The old frame's index matched to each new entry (or -1); returns the common head's length.
+    size_t match(std::vector<int>& newToOld) const;
+
+    Frame m_old, m_new;
+    bool m_valid = false;
+    size_t m_head = 0;
+    Mat4 m_projection;
+    int m_width = 0, m_height = 0;
+    std::vector<raster::ClipRect> m_rects, m_bounds;
+};
+
+}  // namespace zv
