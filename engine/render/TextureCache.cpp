@@ -42,4 +42,17 @@ void TextureCache::removeTextureForKey(const std::string& fileName) { m_textures
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }
 
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->referenceCount() == 1) {
+            it = m_textures.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
 }  // namespace zv

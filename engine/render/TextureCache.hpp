@@ -24,6 +24,9 @@ public:
     void removeTextureForKey(const std::string& fileName);
     /// Drops every entry, so the next addImage reads the file from disk again.
     void removeAllTextures();
+    /// Drops the entries nothing but the cache holds (no sprite, atlas or frame uses them), so
+    /// that their pixels are freed; returns how many. Those in use stay, shared as before.
+    size_t removeUnusedTextures();
     [[nodiscard]] size_t size() const { return m_textures.size(); }
 
 private:
