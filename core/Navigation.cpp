@@ -5,6 +5,7 @@
 
 #include "bridge/demoClass.hpp"
 #include "core/Globals.hpp"
+#include "core/SkeletonDataCache.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -41,8 +42,8 @@ void replaceWith(zv::Scene* scene, SceneChange how) {
     zv::Director::getInstance()->replaceScene(shown);
 }
 
-// At the book, home or a level's introduction, a level is over (or not begun): the pictures no
-// scene uses any more are dropped once the scenes left are gone (after the change's transition
+// At the book, home or a level's introduction, a level is over (or not begun): the skeletons and
+// pictures no scene uses any more are dropped once the scenes left are gone (after the change's transition
 // and the frame that releases them), so a run through every level does not hold every level's
 // pictures. A level's own scenes keep finding theirs, since nothing is dropped while it plays;
 // coming back to the book decodes its pictures again (the price of the memory, measured).
@@ -50,7 +51,11 @@ void dropUnusedPicturesAfter(SceneChange how) {
     static int dropTimer;
     constexpr float kAfterTheOldSceneIsGone = 0.25f;
     zv::Director::getInstance()->getScheduler().scheduleOnce(
-        [](float) { zv::TextureCache::instance().removeUnusedTextures(); }, &dropTimer,
+        [](float) {
+            releaseUnusedSkeletonData();  // first: their atlases hold pictures
+            zv::TextureCache::instance().removeUnusedTextures();
+        },
+        &dropTimer,
         (how.kind == SceneChange::Kind::Cut ? 0.0f : how.seconds) + kAfterTheOldSceneIsGone, false,
         "drop-unused-pictures");
 }

@@ -1,9 +1,11 @@
-// The texture cache drops the pictures no scene uses once a level is left (for the book, home or
-// an introduction), and keeps every picture while a level plays.
+// Once a level is left (for the book, home or an introduction) the skeletons and pictures no scene
+// uses are dropped; while a level plays, every picture and skeleton stays cached.
 #include <gtest/gtest.h>
 
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
+#include "core/SkeletonDataCache.hpp"
+#include "engine/storage/UserDefault.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/support/GameFixture.hpp"
@@ -45,5 +47,32 @@ TEST_F(PictureDropTest, ALevelKeepsItsPicturesAndLeavingItDropsThemAfterTheChang
     EXPECT_FALSE(cached("RF_CARPET.png"));
     EXPECT_TRUE(cached("IntroScreen_BG.png"));  // what the introduction shows stays
     EXPECT_NE(findSprite("IntroScreen_BG.png"), nullptr);
+}
+
+TEST_F(PictureDropTest, ACachedSkeletonIsForgottenOnlyWhenNoSkeletonUsesIt) {
+    auto& store = zv::UserDefault::instance();
+    zv::Scene* scene = zv::Scene::create();
+    runScene(scene);
+    auto* shown = CachedSkeletonAnimation::create("Bhai_1.json", "Bhai_1.atlas", 1.0f);
+    ASSERT_NE(shown, nullptr);
+    scene->addChild(shown);
+    ASSERT_TRUE(store.getBoolForKey("SpineDataFlag_Bhai_1.atlas"));
+    const int slot = store.getIntegerForKey("SpineDataIndexNumber_Bhai_1.atlas");
+    frames(1);
+    EXPECT_EQ(releaseUnusedSkeletonData(), 0u);
+    EXPECT_NE(cachedSkeletonData(slot), nullptr);
+
+    shown->removeFromParent();
+    frames(1);
+    EXPECT_EQ(releaseUnusedSkeletonData(), 1u);
+    EXPECT_EQ(cachedSkeletonData(slot), nullptr);
+    EXPECT_FALSE(store.getBoolForKey("SpineDataFlag_Bhai_1.atlas"));
+    EXPECT_EQ(releaseUnusedSkeletonData(), 0u);
+    // The next skeleton of that atlas parses it again and caches it anew.
+    auto* again = CachedSkeletonAnimation::create("Bhai_1.json", "Bhai_1.atlas", 1.0f);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(store.getBoolForKey("SpineDataFlag_Bhai_1.atlas"));
+    const int newSlot = store.getIntegerForKey("SpineDataIndexNumber_Bhai_1.atlas");
+    EXPECT_EQ(cachedSkeletonData(newSlot), again->getSkeletonData());
 }
 }  // namespace
