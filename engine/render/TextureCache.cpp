@@ -1,9 +1,5 @@
 #include "engine/render/TextureCache.hpp"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/base/Log.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/render/Image.hpp"
@@ -56,11 +52,6 @@ size_t TextureCache::removeUnusedTextures() {
             ++it;
         }
     }
-#if defined(__GLIBC__)
-    // Pictures under the allocator's (growing) mmap threshold live in the heap, whose freed pages
-    // it keeps; handing them back is what makes the drop show in the process's memory.
-    if (removed > 0) malloc_trim(0);
-#endif
     return removed;
 }
 
