@@ -5,7 +5,6 @@
 
 #include "bridge/demoClass.hpp"
 #include "core/Globals.hpp"
-#include "core/SkeletonDataCache.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -42,21 +41,22 @@ void replaceWith(zv::Scene* scene, SceneChange how) {
     zv::Director::getInstance()->replaceScene(shown);
 }
 
-// At the book, home or a level's introduction, a level is over (or not begun): the skeletons and
-// pictures no scene uses any more are dropped once the scenes left are gone (after the change's transition
+// At the book, home or a level's introduction, a level is over (or not begun): the pictures no
+// scene uses any more are dropped once the scenes left are gone (after the change's transition
 // and the frame that releases them), so a run through every level does not hold every level's
-// pictures. A level's own scenes keep finding theirs, since nothing is dropped while it plays;
-// coming back to the book decodes its pictures again (the price of the memory, measured).
-void dropUnusedPicturesAfter(SceneChange how) {
+// pictures. A level's own scenes keep finding theirs, since nothing is dropped while it plays,
+// and the book's and the home screen's pictures are kept for the run, as the player comes back
+// to them. (Skeletons stay cached as the game caches them, their atlases' pictures with them.)
+void dropUnusedPicturesAfter(SceneChange how, bool atAMenu) {
     static int dropTimer;
     constexpr float kAfterTheOldSceneIsGone = 0.25f;
     zv::Director::getInstance()->getScheduler().scheduleOnce(
-        [](float) {
-            releaseUnusedSkeletonData();  // first: their atlases hold pictures
-            zv::TextureCache::instance().removeUnusedTextures();
+        [atAMenu](float) {
+            zv::TextureCache& cache = zv::TextureCache::instance();
+            if (atAMenu) cache.keepTexturesInUse();
+            cache.removeUnusedTextures();
         },
-        &dropTimer,
-        (how.kind == SceneChange::Kind::Cut ? 0.0f : how.seconds) + kAfterTheOldSceneIsGone, false,
+        &dropTimer, (how.kind == SceneChange::Kind::Cut ? 0.0f : how.seconds) + kAfterTheOldSceneIsGone, false,
         "drop-unused-pictures");
 }
 
@@ -115,13 +115,13 @@ bool goToScene(std::string_view className, SceneChange how) {
 }
 
 void goToIntroduction(SceneChange how) {
-    if (goToScene("IntroductionScreen", how)) dropUnusedPicturesAfter(how);
+    if (goToScene("IntroductionScreen", how)) dropUnusedPicturesAfter(how, false);
 }
 void goToLevelBook(SceneChange how) {
-    if (goToScene("LevelScreen3", how)) dropUnusedPicturesAfter(how);
+    if (goToScene("LevelScreen3", how)) dropUnusedPicturesAfter(how, true);
 }
 void goToHome(SceneChange how) {
-    if (goToScene("MainScreenPostWed", how)) dropUnusedPicturesAfter(how);
+    if (goToScene("MainScreenPostWed", how)) dropUnusedPicturesAfter(how, true);
 }
 
 bool goToFirstSceneOfLevel(int levelId, SceneChange how) {

@@ -21,26 +21,6 @@ void resetSkeletonDataCache() {
     for (auto& data : mydata()) data.reset();
 }
 
-size_t releaseUnusedSkeletonData() {
-    auto& store = zv::UserDefault::instance();
-    size_t released = 0;
-    // The journal ("1000", "1001", ...) names every atlas cached in this run.
-    const int end = store.getIntegerForKey("SpineResetData", 1000);
-    for (int n = 1000; n < end; ++n) {
-        const std::string atlas = store.getStringForKey(std::to_string(n), "");
-        const std::string flagKey = "SpineDataFlag_" + atlas;
-        const int slot = store.getIntegerForKey("SpineDataIndexNumber_" + atlas, 0);
-        if (!store.getBoolForKey(flagKey, false) || !isTableSlot(slot)) continue;
-        zv::Ref<zv::skeleton::SkeletonData>& data = mydata()[slot];
-        if (data && data->referenceCount() > 1) continue;  // a skeleton on screen shares it
-        data.reset();
-        store.setBoolForKey(flagKey, false);
-        store.flush();
-        ++released;
-    }
-    return released;
-}
-
 CachedSkeletonAnimation* CachedSkeletonAnimation::create(const std::string& jsonFile, const std::string& atlasFile,
                                                          float scale) {
     auto* node = new CachedSkeletonAnimation();

@@ -21,7 +21,3 @@ constexpr int kSkeletonCacheSlots = 200;
 zv::skeleton::SkeletonData* cachedSkeletonData(int slot);
 /// Empties the in-memory table (a new run; tests).
 void resetSkeletonDataCache();
-/// Forgets the cached skeletons no skeleton node uses (their atlases' pictures with them) and
-/// clears their flags, so that the next skeleton of such an atlas parses and caches it again;
-/// returns how many. For when a level is over.
-size_t releaseUnusedSkeletonData();

@@ -1,11 +1,9 @@
-// Once a level is left (for the book, home or an introduction) the skeletons and pictures no scene
-// uses are dropped; while a level plays, every picture and skeleton stays cached.
+// Once a level is left (for the book, home or an introduction) the pictures no scene uses are
+// dropped; while a level plays, every picture stays cached, and the menus' pictures for the run.
 #include <gtest/gtest.h>
 
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
-#include "core/SkeletonDataCache.hpp"
-#include "engine/storage/UserDefault.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/support/GameFixture.hpp"
@@ -28,6 +26,15 @@ TEST_F(PictureDropTest, OnlyPicturesNothingUsesAreRemoved) {
     EXPECT_EQ(cache.getTextureForKey("RF_CARPET.png"), shown);  // the same texture, still shared
     EXPECT_FALSE(cached("RF_MILK_USE.png"));
     EXPECT_EQ(cache.addImage("RF_CARPET.png"), shown);
+    // Kept while in use: it stays once its sprite is gone, until the cache is emptied.
+    cache.keepTexturesInUse();
+    sprite = nullptr;
+    EXPECT_EQ(cache.removeUnusedTextures(), 0u);
+    EXPECT_EQ(cache.getTextureForKey("RF_CARPET.png"), shown);
+    cache.removeAllTextures();
+    ASSERT_NE(cache.addImage("RF_MILK_USE.png"), nullptr);
+    zv::AutoreleasePool::current().drain();
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
 }
 
 TEST_F(PictureDropTest, ALevelKeepsItsPicturesAndLeavingItDropsThemAfterTheChange) {
@@ -49,30 +56,17 @@ TEST_F(PictureDropTest, ALevelKeepsItsPicturesAndLeavingItDropsThemAfterTheChang
     EXPECT_NE(findSprite("IntroScreen_BG.png"), nullptr);
 }
 
-TEST_F(PictureDropTest, ACachedSkeletonIsForgottenOnlyWhenNoSkeletonUsesIt) {
-    auto& store = zv::UserDefault::instance();
-    zv::Scene* scene = zv::Scene::create();
-    runScene(scene);
-    auto* shown = CachedSkeletonAnimation::create("Bhai_1.json", "Bhai_1.atlas", 1.0f);
-    ASSERT_NE(shown, nullptr);
-    scene->addChild(shown);
-    ASSERT_TRUE(store.getBoolForKey("SpineDataFlag_Bhai_1.atlas"));
-    const int slot = store.getIntegerForKey("SpineDataIndexNumber_Bhai_1.atlas");
-    frames(1);
-    EXPECT_EQ(releaseUnusedSkeletonData(), 0u);
-    EXPECT_NE(cachedSkeletonData(slot), nullptr);
-
-    shown->removeFromParent();
-    frames(1);
-    EXPECT_EQ(releaseUnusedSkeletonData(), 1u);
-    EXPECT_EQ(cachedSkeletonData(slot), nullptr);
-    EXPECT_FALSE(store.getBoolForKey("SpineDataFlag_Bhai_1.atlas"));
-    EXPECT_EQ(releaseUnusedSkeletonData(), 0u);
-    // The next skeleton of that atlas parses it again and caches it anew.
-    auto* again = CachedSkeletonAnimation::create("Bhai_1.json", "Bhai_1.atlas", 1.0f);
-    ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(store.getBoolForKey("SpineDataFlag_Bhai_1.atlas"));
-    const int newSlot = store.getIntegerForKey("SpineDataIndexNumber_Bhai_1.atlas");
-    EXPECT_EQ(cachedSkeletonData(newSlot), again->getSkeletonData());
+TEST_F(PictureDropTest, TheBooksPicturesStayThroughTheLevelsAfterIt) {
+    goToLevelBook(SceneChange::fade(0.1f));
+    advance(1.0);
+    ASSERT_TRUE(cached("Level_cover.png"));
+    RunningLevel = 39;
+    goToIntroduction(SceneChange::fade(0.1f));
+    advance(1.0);
+    ASSERT_TRUE(goToFirstSceneOfLevel(39, SceneChange::fade(0.1f)));
+    advance(1.0);
+    goToIntroduction(SceneChange::fade(0.1f));
+    advance(1.0);
+    EXPECT_TRUE(cached("Level_cover.png"));
 }
 }  // namespace
