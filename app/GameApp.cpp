@@ -66,6 +66,9 @@ bool GameApp::applicationDidFinishLaunching() {
     if (!zv::View::current()) zv::View::install(std::make_unique<zv::View>("AndroidSampleProject"));
 
     auto& store = zv::UserDefault::instance();
+    // The many flushes of a frame (start-up, a scene being built) become one durable write after
+    // the frame is drawn, so that no frame waits for the disk before it shows.
+    store.setFlushesDeferred(true);
     clearSkeletonCacheIndex(store);
 
     store.setIntegerForKey("SpineIndex", 1);
@@ -101,7 +104,11 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
+GameApp::~GameApp() { zv::UserDefault::instance().setFlushesDeferred(false); }
+
 void GameApp::applicationDidEnterBackground() {
+    // A paused app may be killed without another frame: what was flushed goes to disk now.
+    zv::UserDefault::instance().commitPendingFlush();
     zv::Director::getInstance()->stopAnimation();
     auto& audio = zv::AudioEngine::instance();
     audio.pauseAllEffects();

@@ -8,6 +8,11 @@ namespace zv { class Scene; }
 
 class GameApp : public zv::Application {
 public:
+    GameApp() = default;
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+    /// Writes the store's pending flush and makes later flushes immediate again.
+    ~GameApp() override;
     void initGLContextAttrs() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

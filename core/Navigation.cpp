@@ -7,7 +7,9 @@
 #include "core/Globals.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/Scheduler.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "engine/transitions/TransitionFade.hpp"
 
@@ -37,6 +39,25 @@ void replaceWith(zv::Scene* scene, SceneChange how) {
         case SceneChange::Kind::RoundFade: shown = TransitionRoundFade::create(how.seconds, scene); break;
     }
     zv::Director::getInstance()->replaceScene(shown);
+}
+
+// At the book, home or a level's introduction, a level is over (or not begun): the pictures no
+// scene uses any more are dropped once the scenes left are gone (after the change's transition
+// and the frame that releases them), so a run through every level does not hold every level's
+// pictures. A level's own scenes keep finding theirs, since nothing is dropped while it plays,
+// and the book's and the home screen's pictures are kept for the run, as the player comes back
+// to them. (Skeletons stay cached as the game caches them, their atlases' pictures with them.)
+void dropUnusedPicturesAfter(SceneChange how, bool atAMenu) {
+    static int dropTimer;
+    constexpr float kAfterTheOldSceneIsGone = 0.25f;
+    zv::Director::getInstance()->getScheduler().scheduleOnce(
+        [atAMenu](float) {
+            zv::TextureCache& cache = zv::TextureCache::instance();
+            if (atAMenu) cache.keepTexturesInUse();
+            cache.removeUnusedTextures();
+        },
+        &dropTimer, (how.kind == SceneChange::Kind::Cut ? 0.0f : how.seconds) + kAfterTheOldSceneIsGone, false,
+        "drop-unused-pictures");
 }
 
 void openPopup(std::string_view name, zv::Node* over, PopupPlace place) {
@@ -93,9 +114,15 @@ bool goToScene(std::string_view className, SceneChange how) {
     return true;
 }
 
-void goToIntroduction(SceneChange how) { goToScene("IntroductionScreen", how); }
-void goToLevelBook(SceneChange how) { goToScene("LevelScreen3", how); }
-void goToHome(SceneChange how) { goToScene("MainScreenPostWed", how); }
+void goToIntroduction(SceneChange how) {
+    if (goToScene("IntroductionScreen", how)) dropUnusedPicturesAfter(how, false);
+}
+void goToLevelBook(SceneChange how) {
+    if (goToScene("LevelScreen3", how)) dropUnusedPicturesAfter(how, true);
+}
+void goToHome(SceneChange how) {
+    if (goToScene("MainScreenPostWed", how)) dropUnusedPicturesAfter(how, true);
+}
 
 bool goToFirstSceneOfLevel(int levelId, SceneChange how) {
     const LevelEntry* level = findLevel(levelId);

@@ -58,6 +58,13 @@ std::string runningSceneName() {
     return scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
 }
 
+// --exit-at-scene: the scene's layer is the running scene itself, a transition into it finished.
+bool isRunningSceneNamed(const std::string& name) {
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    return scene && !scene->isTransition() && !scene->getChildren().empty() &&
+           name == scene->getChildren().front()->typeName();
+}
+
 std::string formatNumber(double value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", value);
@@ -169,15 +176,16 @@ void Runner::reportHostAtLaunch() {
 }
 
 bool Runner::knowsScene() const {
-    if (m_options.scene.empty()) return true;
     registerGameScenes();
     const std::vector<std::string> names = registeredSceneNames();
-    if (std::find(names.begin(), names.end(), m_options.scene) != names.end()) return true;
-    std::string known;
-    for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
-    std::fprintf(stderr, "zorvelle: no scene named '%s'; the known scenes are: %s\n", m_options.scene.c_str(),
-                 known.c_str());
-    return false;
+    for (const std::string* asked : {&m_options.scene, &m_options.exitAtScene}) {
+        if (asked->empty() || std::find(names.begin(), names.end(), *asked) != names.end()) continue;
+        std::string known;
+        for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "zorvelle: no scene named '%s'; the known scenes are: %s\n", asked->c_str(), known.c_str());
+        return false;
+    }
+    return true;
 }
 
 zv::Scene* Runner::openShortcut() {
@@ -338,6 +346,11 @@ int Runner::runHeadless() {
             m_quit = false;
             m_monkey->noteQuit();
         }
+        if (!m_options.exitAtScene.empty() && isRunningSceneNamed(m_options.exitAtScene)) {
+            // The frame is drawn before the exit: by the draw hook, or here once when not drawing.
+            if (!drawing) (void)zv::renderRunningScene(m_options.screenWidth, m_options.screenHeight);
+            m_reachedExitScene = true;
+        }
         if (m_monkey && !m_monkey->check(director->getGameTime())) {
             std::fprintf(stderr, "zorvelle: monkey: %s\n", m_monkey->failure().c_str());
             std::printf("%s\n", m_monkey->summary(director->getGameTime()).c_str());
@@ -351,8 +364,10 @@ int Runner::runHeadless() {
                           static_cast<unsigned long long>(renderer.lastFrameStats().pixelsCovered));
             stats << row;
         }
+        if (m_reachedExitScene) break;
     }
     if (drawing) director->setDrawHook(nullptr);
+    if (!exitSceneReached()) return 1;
     if (m_monkey) std::printf("%s\n", m_monkey->summary(director->getGameTime()).c_str());
     return m_exitCode;
 }
@@ -374,6 +389,12 @@ bool Runner::findAssets() {
     }
     m_options.assetsDir = std::filesystem::absolute(dir, ec).lexically_normal().string();
     return true;
+}
+
+bool Runner::exitSceneReached() const {
+    if (m_options.exitAtScene.empty() || m_reachedExitScene) return true;
+    std::fprintf(stderr, "zorvelle: --exit-at-scene: %s was not drawn before the run ended\n", m_options.exitAtScene.c_str());
+    return false;
 }
 
 int Runner::run() {
@@ -410,11 +431,13 @@ int Runner::runWindowed() {
         }
         applyDueInput(director->getGameTime());
         loop.runFrame();
+        if (!m_options.exitAtScene.empty() && isRunningSceneNamed(m_options.exitAtScene)) break;
         zv::AudioEngine::instance().update(static_cast<float>(kFrame));
         next += kFrame;
         if (seconds() - next > 0.25) next = seconds();  // fell behind: drop the lost time
     }
     // The audio device goes before the window shuts SDL down.
     zv::AudioEngine::instance().setBackend(nullptr);
-    return m_exitCode;
+    m_reachedExitScene = !m_options.exitAtScene.empty() && isRunningSceneNamed(m_options.exitAtScene);
+    return exitSceneReached() ? m_exitCode : 1;
 }

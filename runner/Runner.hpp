@@ -40,6 +40,8 @@ private:
     void startMonkey();
     int runWindowed();
     [[nodiscard]] double endTime() const;
+    /// False, with a message, when --exit-at-scene's scene was never drawn.
+    [[nodiscard]] bool exitSceneReached() const;
 
     RunnerOptions m_options;
     std::vector<ScriptEvent> m_events;
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<GameApp> m_app;
     std::unique_ptr<Monkey> m_monkey;
     bool m_quit = false;
+    bool m_reachedExitScene = false;
     int m_exitCode = 0;
 };
 

@@ -11,7 +11,7 @@ const char* runnerUsage() {
            "                [--trace FILE] [--shots DIR] [--seed N] [--screen WxH]\n"
            "                [--host-video-reward SECONDS|never] [--host-new-version] [--host-more-app FILE]\n"
            "                [--host-full-ad-at-level] [--level ID] [--scene NAME] [--tour DIR]\n"
-           "                [--draw] [--frame-stats FILE] [--monkey SEED]\n";
+           "                [--draw] [--frame-stats FILE] [--monkey SEED] [--exit-at-scene NAME]\n";
 }
 
 namespace {
@@ -66,6 +66,9 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
         } else if (a == "--scene") {
             if (!value(o.scene)) break;
             if (o.scene.empty()) { r.error = "--scene takes a scene class name"; break; }
+        } else if (a == "--exit-at-scene") {
+            if (!value(o.exitAtScene)) break;
+            if (o.exitAtScene.empty()) { r.error = "--exit-at-scene takes a scene class name"; break; }
         } else if (a == "--tour") {
             if (!value(o.tourDir)) break;
         } else if (a == "--host-more-app") {
@@ -117,5 +120,7 @@ RunnerOptionsResult parseRunnerOptions(const std::vector<std::string>& args) {
         }
     }
     if (r.error.empty() && o.monkey && !o.scriptFile.empty()) r.error = "--monkey plays without a --script";
+    if (r.error.empty() && !o.exitAtScene.empty() && (o.monkey || !o.tourDir.empty()))
+        r.error = "--exit-at-scene ends one plain run, not a --monkey or --tour";
     return r;
 }

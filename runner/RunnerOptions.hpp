@@ -25,6 +25,7 @@ struct RunnerOptions {
     bool draw = false;                     ///< Headless: draw every frame as a window would.
     std::string frameStatsFile;            ///< One CSV row a frame (implies drawing).
     std::optional<uint64_t> monkey;        ///< A seeded random player in place of a script (headless).
+    std::string exitAtScene;               ///< Non-empty: exit once a frame of this scene is drawn.
 };
 
 struct RunnerOptionsResult {

@@ -3,7 +3,11 @@
 // home screen to the first drawn frame of the book and of a story.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "app/GameApp.hpp"
 #include "core/Globals.hpp"
@@ -14,6 +18,7 @@
 #include "engine/render/FrameCapture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "engine/base/Trace.hpp"
 
@@ -74,10 +79,106 @@ void goToBook(SceneChange how) { goToLevelBook(how); }
 void goToStory(SceneChange how) { RunningLevel = 38; goToIntroduction(how); }
 void BM_SwitchHomeToBook(benchmark::State& state) { switchFromHome<goToBook>(state); }
 void BM_SwitchHomeToStory(benchmark::State& state) { switchFromHome<goToStory>(state); }
+
+// Every kind of switch the game makes, in wall time (the store's durable writes included), each
+// reached the way a player reaches it: launch, home, book, a level's introduction, its scenes, its
+// level-complete popup. Every earlier step runs untimed with one second of play in each scene
+// (what it loads lazily is loaded), so the timed switch finds the texture cache as the game does.
+void settle() {
+    for (int i = 0; i < 60; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+}
+void openComplete() {
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    if (scene && !scene->getChildren().empty()) openCompletePopup(scene->getChildren().front(), {100, 8862, true});
+}
+
+struct Step {
+    const char* name;
+    std::function<void()> go;
+};
+
+std::vector<Step> levelChain(int level) {
+    std::vector<Step> steps = {
+        {"HomeToBook", [] { goToLevelBook(SceneChange{}); }},
+        {"BookToIntroduction", [level] { RunningLevel = level; goToIntroduction(SceneChange{}); }},
+        {"IntroductionToLevel", [level] { goToFirstSceneOfLevel(level, SceneChange{}); }},
+    };
+    if (level == 40) steps.push_back({"RitualToNext", [] { goToScene("RingFinding2", SceneChange{}); }});
+    if (level == 41) steps.push_back({"RitualToNext", [] { goToScene("Prank_view", SceneChange{}); }});
+    steps.push_back({"CompleteToBook", [] { openComplete(); settle(); goToLevelBook(SceneChange{}); }});
+    return steps;
+}
+
+// Times step `timed` of the level's chain: from the request to the end of the first drawn frame of
+// the new scene (built, pictures decoded, store written, drawn once at 1024 x 768).
+void BM_Switch(benchmark::State& state, int level, size_t timed) {
+    const std::vector<Step> steps = levelChain(level);
+    if (timed >= steps.size()) {
+        state.SkipWithError("no such step");
+        return;
+    }
+    double drawnMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshProcess();
+        GameApp app;
+        app.applicationDidFinishLaunching();
+        for (int i = 0; i < 62; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+        for (size_t i = 0; i < timed; ++i) {
+            steps[i].go();
+            settle();
+        }
+        if (timed + 1 == steps.size()) {  // the popup opens before the request, untimed
+            openComplete();
+            settle();
+        }
+        // Drawn inside the frame, as the game's loop draws it: before the frame's end, where the
+        // store's deferred flushes are written. drawn_ms: the request to the drawn frame; the
+        // benchmark's time runs on to the frame's end.
+        zv::Framebuffer frame;
+        std::chrono::steady_clock::time_point drawn;
+        zv::Director::getInstance()->setDrawHook([&] {
+            frame = zv::renderRunningScene();
+            drawn = std::chrono::steady_clock::now();
+        });
+        state.ResumeTiming();
+        const auto requested = std::chrono::steady_clock::now();
+        if (timed + 1 == steps.size()) goToLevelBook(SceneChange{});
+        else steps[timed].go();
+        zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+        benchmark::DoNotOptimize(frame.pixels.data());
+        state.PauseTiming();
+        zv::Director::getInstance()->setDrawHook(nullptr);
+        drawnMs += std::chrono::duration<double, std::milli>(drawn - requested).count();
+        state.ResumeTiming();
+    }
+    state.counters["drawn_ms"] = benchmark::Counter(drawnMs / static_cast<double>(state.iterations()));
+    state.SetLabel(steps[timed].name);
+}
+
+void registerSwitches() {
+    for (int level = 38; level <= 41; ++level) {
+        const size_t count = levelChain(level).size();
+        for (size_t step = level == 38 ? 0 : 1; step < count; ++step) {
+            const std::string name = std::string("BM_Switch/") + std::to_string(level) + "/" + levelChain(level)[step].name;
+            benchmark::RegisterBenchmark(name.c_str(), [level, step](benchmark::State& s) { BM_Switch(s, level, step); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(8);
+        }
+    }
+}
 }  // namespace
 
 BENCHMARK(BM_LaunchToSplashFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaunchToMainScreenFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchHomeToBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchHomeToStory)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    registerSwitches();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

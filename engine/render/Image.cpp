@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -218,23 +219,30 @@ bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
     // Deflate expands at most about 1032 times: a header asking for more than that is damaged,
     // and is not worth allocating for.
     if ((rowBytes + 1) * height > inSize * 1040 + 1024) return false;
-    std::vector<uint8_t> raw((rowBytes + 1) * height);
-    if (libdeflate_zlib_decompress(inflater(), in, inSize, raw.data(), raw.size(), nullptr) != LIBDEFLATE_SUCCESS)
-        return false;
+    // Inflated straight into the pixels' own buffer (no second picture-sized buffer to allocate,
+    // fault in and clear), at its end: each converted row (4 bytes a pixel) ends before the next
+    // inflated row (filter byte and 1-4 bytes a pixel) begins, so nothing is overwritten unread.
+    const size_t rawSize = (rowBytes + 1) * height;
+    const size_t outSize = static_cast<size_t>(width) * height * 4;
+    out.pixels.resize(std::max(rawSize, outSize));
+    uint8_t* raw = out.pixels.data() + (out.pixels.size() - rawSize);
+    if (libdeflate_zlib_decompress(inflater(), in, inSize, raw, rawSize, nullptr) != LIBDEFLATE_SUCCESS) return false;
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.pixels.resize(static_cast<size_t>(width) * height * 4);
-    std::vector<uint8_t> zeros(rowBytes, 0);
-    const uint8_t* prev = zeros.data();
+    // The row above as it was unfiltered (zeros for the first): the filters need it, and the
+    // conversion reads from it, as the row itself is about to be overwritten.
+    std::vector<uint8_t> above(rowBytes, 0);
     for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* row = raw.data() + y * (rowBytes + 1);
+        uint8_t* row = raw + y * (rowBytes + 1);
         uint8_t* cur = row + 1;
-        if (!unfilter(row[0], cur, prev, rowBytes, channels)) return false;
+        if (!unfilter(row[0], cur, above.data(), rowBytes, channels)) return false;
+        std::memcpy(above.data(), cur, rowBytes);
+        const uint8_t* src = above.data();
         uint8_t* o = out.pixels.data() + static_cast<size_t>(y) * width * 4;
         switch (channels) {
             case 4:
                 for (uint32_t x = 0; x < width; ++x, o += 4) {
-                    const uint8_t* p = cur + 4 * x;
+                    const uint8_t* p = src + 4 * x;
                     const unsigned a = p[3];
                     if (a == 255) {
                         std::memcpy(o, p, 4);
@@ -248,28 +256,28 @@ bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
                 break;
             case 3:
                 for (uint32_t x = 0; x < width; ++x, o += 4) {
-                    o[0] = cur[3 * x];
-                    o[1] = cur[3 * x + 1];
-                    o[2] = cur[3 * x + 2];
+                    o[0] = src[3 * x];
+                    o[1] = src[3 * x + 1];
+                    o[2] = src[3 * x + 2];
                     o[3] = 255;
                 }
                 break;
             case 2:
                 for (uint32_t x = 0; x < width; ++x, o += 4) {
-                    const uint8_t g = premultiplied(cur[2 * x], cur[2 * x + 1]);
+                    const uint8_t g = premultiplied(src[2 * x], src[2 * x + 1]);
                     o[0] = o[1] = o[2] = g;
-                    o[3] = cur[2 * x + 1];
+                    o[3] = src[2 * x + 1];
                 }
                 break;
             default:
                 for (uint32_t x = 0; x < width; ++x, o += 4) {
-                    o[0] = o[1] = o[2] = cur[x];
+                    o[0] = o[1] = o[2] = src[x];
                     o[3] = 255;
                 }
                 break;
         }
-        prev = cur;
     }
+    out.pixels.resize(outSize);
     return true;
 }
 

@@ -38,8 +38,32 @@ void TextureCache::addTexture(const std::string& key, Texture* texture) {
     if (texture) m_textures[key] = Ref<Texture>(texture);
 }
 
-void TextureCache::removeTextureForKey(const std::string& fileName) { m_textures.erase(fileName); }
+void TextureCache::removeTextureForKey(const std::string& fileName) {
+    m_textures.erase(fileName);
+    m_kept.erase(fileName);
+}
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_kept.clear();
+}
+
+void TextureCache::keepTexturesInUse() {
+    for (const auto& [name, texture] : m_textures)
+        if (texture->referenceCount() > 1) m_kept.emplace(name, texture);
+}
+
+size_t TextureCache::removeUnusedTextures() {
+    size_t removed = 0;
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->referenceCount() == 1) {
+            it = m_textures.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
 
 }  // namespace zv

@@ -24,11 +24,18 @@ public:
     void removeTextureForKey(const std::string& fileName);
     /// Drops every entry, so the next addImage reads the file from disk again.
     void removeAllTextures();
+    /// Drops the entries nothing but the cache holds (no sprite, atlas or frame uses them), so
+    /// that their pixels are freed; returns how many. Those in use stay, shared as before.
+    size_t removeUnusedTextures();
+    /// Marks every texture in use now as kept: later removeUnusedTextures() calls leave it (the
+    /// pictures of the menus a player keeps coming back to). removeAllTextures() clears the marks.
+    void keepTexturesInUse();
     [[nodiscard]] size_t size() const { return m_textures.size(); }
 
 private:
     TextureCache() = default;
     std::unordered_map<std::string, Ref<Texture>> m_textures;
+    std::unordered_map<std::string, Ref<Texture>> m_kept;  // a second reference to each kept one
 };
 
 }  // namespace zv

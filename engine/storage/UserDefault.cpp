@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/base/Log.hpp"
+#include "engine/base/RefCounted.hpp"
 #include "engine/base/Trace.hpp"
 #include "engine/files/AtomicFile.hpp"
 #include "engine/files/FileUtils.hpp"
@@ -127,7 +128,23 @@ bool isLeftoverOfAtomicWrite(const std::string& name) {
     return digits(tail.substr(0, dash)) && digits(tail.substr(dash + 1));
 }
 
+// Set once the store is gone (process exit): an end-of-frame write still queued then does nothing.
+bool g_storeDestroyed = false;
+
+// Lives in the autorelease pool for the rest of the frame; its end writes the frame's flushes.
+class EndOfFrameWrite : public RefCounted {
+public:
+    ~EndOfFrameWrite() override {
+        if (!g_storeDestroyed) UserDefault::instance().commitPendingFlush();
+    }
+};
+
 }  // namespace
+
+UserDefault::~UserDefault() {
+    commitPendingFlush();
+    g_storeDestroyed = true;
+}
 
 UserDefault& UserDefault::instance() {
     static UserDefault store;
@@ -228,6 +245,7 @@ void UserDefault::ensureLoaded() {
 }
 
 void UserDefault::reload() {
+    commitPendingFlush();  // what was flushed is kept, as a synchronous flush would have
     m_entries.clear();
     m_loaded = true;
     loadFromDisk();
@@ -235,6 +253,7 @@ void UserDefault::reload() {
 }
 
 void UserDefault::setDirectory(std::string directory) {
+    commitPendingFlush();  // into the directory it was flushed for
     m_directory = std::move(directory);
     if (!m_directory.empty()) {
         std::error_code ec;
@@ -247,6 +266,7 @@ void UserDefault::reset() {
     m_entries.clear();
     m_flushed.clear();
     m_loaded = true;
+    m_pending = false;
     ::unlink(storePath().c_str());
 }
 
@@ -364,8 +384,7 @@ void UserDefault::setIntegerForKey(const std::string& key, int value) { store(ke
 void UserDefault::setFloatForKey(const std::string& key, float value) { store(key, Value(value)); }
 void UserDefault::setStringForKey(const std::string& key, const std::string& value) { store(key, Value(value)); }
 
-bool UserDefault::flush() {
-    ensureLoaded();
+bool UserDefault::writeIfChanged() {
     bool ok = true;
     // The game flushes after every write, mostly of values it already holds: only a store that
     // differs from the file is written (each write is an fsync and a rename).
@@ -378,6 +397,31 @@ bool UserDefault::flush() {
     }
     Trace::instance().emit("flush", {{"ok", TraceValue(ok)}});
     return ok;
+}
+
+bool UserDefault::flush() {
+    ensureLoaded();
+    if (!m_deferred) return writeIfChanged();
+    if (!m_pending && m_entries == m_flushed) return writeIfChanged();  // nothing to wait for
+    m_pending = true;
+    if (!m_commitQueued) {
+        m_commitQueued = true;
+        makeAutoreleased<EndOfFrameWrite>();
+    }
+    return m_lastWriteOk;
+}
+
+bool UserDefault::commitPendingFlush() {
+    m_commitQueued = false;
+    if (!m_pending) return true;
+    m_pending = false;
+    m_lastWriteOk = writeIfChanged();
+    return m_lastWriteOk;
+}
+
+void UserDefault::setFlushesDeferred(bool deferred) {
+    if (!deferred) commitPendingFlush();
+    m_deferred = deferred;
 }
 
 }  // namespace zv

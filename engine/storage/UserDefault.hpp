@@ -40,6 +40,19 @@ public:
     /// and the next flush tries again).
     bool flush();
 
+    /// Deferred flushes (the game turns them on at launch): a flush asks for a write, and all the
+    /// flushes of a frame become one atomic, durable write at the end of that frame, after it was
+    /// drawn (when the autorelease pool drains), so a frame that builds a scene does not wait for
+    /// the disk. The `flush` report comes with that write, so what it reports is on disk. A kill
+    /// between a flush and the end of its frame leaves the file of the previous write. Turning them
+    /// off writes what is pending. While on, flush() returns true unless the last write failed.
+    void setFlushesDeferred(bool deferred);
+    [[nodiscard]] bool flushesDeferred() const { return m_deferred; }
+    /// Writes what deferred flushes asked for at once (before a pause or an exit); true when
+    /// nothing was pending or the write succeeded.
+    bool commitPendingFlush();
+    [[nodiscard]] bool hasPendingFlush() const { return m_pending; }
+
     /// Drops what is in memory (unflushed writes too) and reads the file again.
     void reload();
     /// Points the store at `directory` (empty: the writable directory) and reloads from there.
@@ -61,6 +74,8 @@ public:
 
 private:
     UserDefault() = default;
+    ~UserDefault();
+    bool writeIfChanged();
     void ensureLoaded();
     void loadFromDisk();
     void setAsideDamagedFile(const std::string& reason);
@@ -71,6 +86,10 @@ private:
     std::string m_directory;  // empty: FileUtils' writable directory
     bool m_loaded = false;
     std::map<std::string, Value> m_flushed;  // what the file holds (as last read or written)
+    bool m_deferred = false;
+    bool m_pending = false;       // a deferred flush waits for the end of the frame
+    bool m_commitQueued = false;  // the end-of-frame write is already in the autorelease pool
+    bool m_lastWriteOk = true;
 };
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "engine/base/Log.hpp"
+#include "engine/base/RefCounted.hpp"
 #include "engine/base/Trace.hpp"
 
 namespace zv {
@@ -330,6 +331,97 @@ TEST_F(UserDefaultTest, AFlushedValueSurvivesAKillRightAfterIt) {
     store().reload();
     EXPECT_EQ(store().getIntegerForKey("count"), 2);
     EXPECT_EQ(store().getStringForKey("name"), "after");
+    EXPECT_EQ(countFiles("UserDefault.store.tmp-"), 0u);
+}
+
+// Deferred flushes: a frame's flushes are one write at the frame's end (the pool's drain).
+class DeferredFlushTest : public UserDefaultTest {
+protected:
+    void SetUp() override {
+        UserDefaultTest::SetUp();
+        store().setIntegerForKey("count", 1);
+        ASSERT_TRUE(store().flush());
+        store().setFlushesDeferred(true);
+        Trace::instance().clear();
+    }
+    void TearDown() override {
+        store().setFlushesDeferred(false);
+        UserDefaultTest::TearDown();
+    }
+    static void endFrame() { AutoreleasePool::current().drain(); }
+    static std::optional<std::map<std::string, UserDefault::Value>> onDisk() {
+        std::ifstream in(store().storePath(), std::ios::binary);
+        return UserDefault::decode({std::istreambuf_iterator<char>(in), {}});
+    }
+};
+
+TEST_F(DeferredFlushTest, AFramesFlushesAreOneWriteAtItsEndReportedWithIt) {
+    const ino_t before = stat_inode(store().storePath());
+    for (int i = 2; i <= 5; ++i) {
+        store().setIntegerForKey("count", i);
+        EXPECT_TRUE(store().flush());
+    }
+    EXPECT_TRUE(store().hasPendingFlush());
+    EXPECT_EQ(stat_inode(store().storePath()), before);
+    EXPECT_EQ(Trace::instance().count("flush"), 0u);
+    endFrame();
+    EXPECT_FALSE(store().hasPendingFlush());
+    EXPECT_NE(stat_inode(store().storePath()), before);
+    EXPECT_EQ(std::get<int>(onDisk()->at("count")), 5);
+    EXPECT_EQ(Trace::instance().count("flush"), 1u);
+    // Nothing changed: reported at once, nothing written, nothing left for the frame's end.
+    const ino_t written = stat_inode(store().storePath());
+    EXPECT_TRUE(store().flush());
+    EXPECT_FALSE(store().hasPendingFlush());
+    EXPECT_EQ(Trace::instance().count("flush"), 2u);
+    endFrame();
+    EXPECT_EQ(stat_inode(store().storePath()), written);
+}
+
+TEST_F(DeferredFlushTest, PendingFlushesAreWrittenBeforeTheStoreLeavesTheirFile) {
+    struct Case { const char* what; std::function<void()> act; };
+    const Case cases[] = {
+        {"turned off", [] { store().setFlushesDeferred(false); }},
+        {"a pause", [] { store().commitPendingFlush(); }},
+        {"a reload", [] { store().reload(); }},
+        {"another directory", [this] { store().setDirectory((m_dir / "other").string()); }},
+    };
+    int value = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().setDirectory(m_dir.string());
+        store().setFlushesDeferred(true);
+        store().setIntegerForKey("count", ++value);
+        store().flush();
+        c.act();
+        EXPECT_FALSE(store().hasPendingFlush());
+        store().setDirectory(m_dir.string());
+        EXPECT_EQ(std::get<int>(onDisk()->at("count")), value);
+    }
+    endFrame();  // the queued end-of-frame writes find nothing left
+}
+
+TEST_F(DeferredFlushTest, AKillKeepsTheLastEndOfFrameWriteWhole) {
+    // The child writes 2 at a frame's end, then asks for 3 and is killed before that frame ends.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        store().setIntegerForKey("count", 2);
+        store().setStringForKey("name", "written");
+        store().flush();
+        endFrame();
+        store().setIntegerForKey("count", 3);
+        store().flush();
+        std::raise(store().hasPendingFlush() ? SIGKILL : SIGABRT);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    store().setFlushesDeferred(false);
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("count"), 2);
+    EXPECT_EQ(store().getStringForKey("name"), "written");
     EXPECT_EQ(countFiles("UserDefault.store.tmp-"), 0u);
 }
 
