@@ -246,6 +246,7 @@ void BM_TenCharactersDrawn(benchmark::State& state) {
     raster::setKernelTier(previous);
     state.counters["draw_ms"] = drawMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["commands"] = double(renderer.commands().size());
+    state.counters["pixels"] = double(renderer.lastFrameStats().pixelsCovered);
 }
 BENCHMARK(BM_TenCharactersDrawn)
     ->ArgName("tier")

@@ -1480,15 +1480,8 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
         area += (X[i] - X[0]) * (Y[j] - Y[0]) - (Y[i] - Y[0]) * (X[j] - X[0]);
     }
     if (area == 0) return;
-    struct Edge { int64_t px, py, dx, dy, bias; };
-    Edge edges[4];
     int64_t minY = Y[0], maxY = Y[0], minX = X[0], maxX = X[0];
-    for (int e = 0; e < n; ++e) {
-        // Counter-clockwise in these (y-down) pixel coordinates: walk backwards when clockwise.
-        const int a = area > 0 ? e : (n - e) % n, b = area > 0 ? (e + 1) % n : (2 * n - e - 1) % n;
-        Edge& ed = edges[e];
-        ed.px = X[a]; ed.py = Y[a]; ed.dx = X[b] - X[a]; ed.dy = Y[b] - Y[a];
-        ed.bias = ((ed.dy == 0 && ed.dx > 0) || ed.dy < 0) ? 0 : 1;
+    for (int e = 1; e < n; ++e) {
         minY = std::min(minY, Y[e]); maxY = std::max(maxY, Y[e]);
         minX = std::min(minX, X[e]); maxX = std::max(maxX, X[e]);
     }
@@ -1497,46 +1490,541 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
     const int bx0 = static_cast<int>(std::max<int64_t>(clip.x0, floorDiv(minX, 256) - 1));
     const int bx1 = static_cast<int>(std::min<int64_t>(clip.x1, floorDiv(maxX, 256) + 2));
     if (y0 >= y1 || bx0 >= bx1) return;
-    for (int y = y0; y < y1; ++y) {
-        const int64_t py = static_cast<int64_t>(y) * 256 + 128;
-        int64_t lo = bx0, hi = bx1 - 1;
-        for (int k = 0; k < n; ++k) {
-            const Edge& e = edges[k];
-            // E(x) = dx·(py − y0) − dy·(px − x0) ≥ bias with px = 256·x + 128.
-            const int64_t c = e.dx * (py - e.py) - e.dy * (128 - e.px);
-            const int64_t a = -e.dy * 256;
-            if (a == 0) {
-                if (c < e.bias) { lo = 1; hi = 0; }
-            } else if (a > 0) {
-                lo = std::max(lo, -floorDiv(c - e.bias, a));
-            } else {
-                hi = std::min(hi, floorDiv(c - e.bias, -a));
-            }
+    // An edge from (px, py) along (dx, dy) keeps the pixel centres with
+    // E(x) = dx·(py' − py) − dy·(px' − px) ≥ bias (py' = 256·y + 128, px' = 256·x + 128). For a
+    // sloped edge that is x ≥ or ≤ floor(N / D) with N growing by 256·dx a row: the quotient and
+    // remainder are stepped exactly, with no division per row.
+    struct Bound { int64_t q, r, d, dq, dr; };
+    Bound lower[4], upper[4];
+    int64_t flatC[4], flatStep[4], flatBias[4];
+    int nLower = 0, nUpper = 0, nFlat = 0;
+    const int64_t py = static_cast<int64_t>(y0) * 256 + 128;
+    for (int e = 0; e < n; ++e) {
+        // Counter-clockwise in these (y-down) pixel coordinates: walk backwards when clockwise.
+        const int a = area > 0 ? e : (n - e) % n, b = area > 0 ? (e + 1) % n : (2 * n - e - 1) % n;
+        const int64_t dx = X[b] - X[a], dy = Y[b] - Y[a];
+        const int64_t bias = ((dy == 0 && dx > 0) || dy < 0) ? 0 : 1;
+        const int64_t c = dx * (py - Y[a]) - dy * (128 - X[a]);
+        if (dy == 0) {
+            flatC[nFlat] = c;
+            flatStep[nFlat] = 256 * dx;
+            flatBias[nFlat++] = bias;
+            continue;
         }
-        if (lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1));
+        // dy < 0: x ≥ ceil((bias − c) / (−256·dy)) = −floor((c − bias) / (−256·dy)); dy > 0: x ≤ floor((c − bias) / (256·dy)).
+        Bound& bd = dy < 0 ? lower[nLower++] : upper[nUpper++];
+        bd.d = 256 * (dy < 0 ? -dy : dy);
+        bd.q = floorDiv(c - bias, bd.d);
+        bd.r = (c - bias) - bd.q * bd.d;
+        bd.dq = floorDiv(256 * dx, bd.d);
+        bd.dr = 256 * dx - bd.dq * bd.d;
     }
+    for (int y = y0; y < y1; ++y) {
+        int64_t lo = bx0, hi = bx1 - 1;
+        bool open = true;
+        for (int k = 0; k < nFlat; ++k) {
+            open = open && flatC[k] >= flatBias[k];
+            flatC[k] += flatStep[k];
+        }
+        for (int k = 0; k < nLower; ++k) {
+            Bound& bd = lower[k];
+            lo = std::max(lo, -bd.q);
+            bd.q += bd.dq;
+            bd.r += bd.dr;
+            if (bd.r >= bd.d) { bd.r -= bd.d; ++bd.q; }
+        }
+        for (int k = 0; k < nUpper; ++k) {
+            Bound& bd = upper[k];
+            hi = std::min(hi, bd.q);
+            bd.q += bd.dq;
+            bd.r += bd.dr;
+            if (bd.r >= bd.d) { bd.r -= bd.d; ++bd.q; }
+        }
+        if (open && lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1));
+    }
+}
+
+// 16.16 fixed point rounded half up, without the branches of toFixed's rounding (the start of
+// every run of a triangle is converted; its remainder is a coin toss for the branch predictor).
+inline int32_t toFixedRun(double v) {
+    const double x = std::clamp(v, -30000.0, 30000.0) * kFixOne + 0.5;
+    if (!(x == x)) return 0;
+    const auto r = static_cast<int64_t>(x);
+    return static_cast<int32_t>(r - (static_cast<double>(r) > x ? 1 : 0));
+}
+
+// ---- sampling and blending in one pass, for the triangle paths -------------------------------
+//
+// The interior samples of a run (all four taps inside the frame) go straight from the filter's
+// registers into the blend, four pixels at a time: no span is written and read back, groups of
+// four clear samples leave the target alone and groups of four opaque ones are stored. The
+// arithmetic is sampleInterior's and blendSpan's, so the pixels are the same as sampling a span
+// and blending it.
+
+#ifdef __SSE2__
+// round(x · y / 255) on 16-bit lanes holding bytes (blendSpan's mul255x8).
+inline __m128i mulBytes255(__m128i x, __m128i y) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// The 2 × 2 taps of two samples (a's rows in the low halves) and their weights, loaded.
+struct TwoTaps {
+    __m128i top, bot;  // (top-left, top-right) of a, then of b; the bottom rows alike
+    int wxa, wya, wxb, wyb;
+};
+
+inline void loadTwoSse2(const Px* texels, ptrdiff_t stride, int32_t s, int32_t t, int32_t ds, int32_t dt, TwoTaps& q) {
+    q.wxa = (s >> 9) & 127;
+    q.wya = (t >> 9) & 127;
+    q.wxb = ((s + ds) >> 9) & 127;
+    q.wyb = ((t + dt) >> 9) & 127;
+    const Px* pa = texels + (t >> 16) * stride + (s >> 16);
+    const Px* pb = texels + ((t + dt) >> 16) * stride + ((s + ds) >> 16);
+    q.top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)));
+    q.bot = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + stride)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + stride)));
+}
+
+// The two samples as 16-bit channels (a in the low half): sampleInteriorSse2's steps.
+inline __m128i filterTwoSse2(const TwoTaps& q) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ta = _mm_unpacklo_epi8(q.top, zero), ba = _mm_unpacklo_epi8(q.bot, zero);
+    const __m128i tb = _mm_unpackhi_epi8(q.top, zero), bb = _mm_unpackhi_epi8(q.bot, zero);
+    const __m128i va = _mm_add_epi16(_mm_slli_epi16(ta, 7), _mm_mullo_epi16(_mm_sub_epi16(ba, ta), _mm_set1_epi16(static_cast<int16_t>(q.wya))));
+    const __m128i vb = _mm_add_epi16(_mm_slli_epi16(tb, 7), _mm_mullo_epi16(_mm_sub_epi16(bb, tb), _mm_set1_epi16(static_cast<int16_t>(q.wyb))));
+    const __m128i ra = _mm_madd_epi16(_mm_unpacklo_epi16(va, _mm_srli_si128(va, 8)), _mm_set1_epi32((q.wxa << 16) | (128 - q.wxa)));
+    const __m128i rb = _mm_madd_epi16(_mm_unpacklo_epi16(vb, _mm_srli_si128(vb, 8)), _mm_set1_epi32((q.wxb << 16) | (128 - q.wxb)));
+    return _mm_packs_epi32(_mm_srli_epi32(ra, 14), _mm_srli_epi32(rb, 14));
+}
+
+// True when every tap in the registers is zero: the samples are zero and "over" or "add" of
+// them leaves the target as it is.
+inline bool tapsClear(__m128i a, __m128i b, __m128i c, __m128i d) {
+    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
+}
+
+// Four samples (16-bit channels, two a register) blended onto dst[0..3]: the parts every tier
+// shares. Returns true when the group is done (added, opaque and stored, or clear).
+template <BlendKind Kind, bool Modulated>
+inline bool blendFourTrivially(__m128i& s01, __m128i& s23, __m128i mod16, Px* dst) {
+    if (Modulated) {
+        s01 = mulBytes255(s01, mod16);
+        s23 = mulBytes255(s23, mod16);
+    }
+    const __m128i s = _mm_packus_epi16(s01, s23);
+    auto* const out = reinterpret_cast<__m128i*>(dst);
+    if (Kind == BlendKind::Add) {
+        _mm_storeu_si128(out, _mm_adds_epu8(s, _mm_loadu_si128(out)));
+        return true;
+    }
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xffff) {
+        _mm_storeu_si128(out, s);
+        return true;
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff;
+}
+
+// "Over" of four samples given each one's alpha over its four 16-bit channels.
+inline void overFourSamples(__m128i s01, __m128i s23, __m128i a01, __m128i a23, Px* dst) {
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    auto* const out = reinterpret_cast<__m128i*>(dst);
+    const __m128i d = _mm_loadu_si128(out);
+    const __m128i d01 = mulBytes255(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(c255, a01));
+    const __m128i d23 = mulBytes255(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(c255, a23));
+    _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(s01, d01), _mm_add_epi16(s23, d23)));
+}
+
+template <BlendKind Kind, bool Modulated>
+inline void blendFourSse2(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
+    if (blendFourTrivially<Kind, Modulated>(s01, s23, mod16, dst)) return;
+    overFourSamples(s01, s23, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s01, 0xff), 0xff),
+                    _mm_shufflehi_epi16(_mm_shufflelo_epi16(s23, 0xff), 0xff), dst);
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_SSSE3 inline void blendFourSsse3(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
+    if (blendFourTrivially<Kind, Modulated>(s01, s23, mod16, dst)) return;
+    const __m128i alpha = _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    overFourSamples(s01, s23, _mm_shuffle_epi8(s01, alpha), _mm_shuffle_epi8(s23, alpha), dst);
+}
+
+// The last one to three pixels of a run as a group of four: the spare positions repeat the last
+// one (their taps are inside too) and the group is blended in a copy of the target's pixels.
+template <class Group>
+inline void blendLastGroup(int rest, Px* dst, Group&& group) {
+    Px four[4];
+    std::copy(dst, dst + rest, four);
+    group(four);
+    std::copy(four, four + rest, dst);
+}
+
+template <BlendKind Kind, bool Modulated>
+void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const ptrdiff_t stride = tex.stride;
+    auto group = [&](int32_t gs, int32_t gt, int32_t ds1, int32_t dt1, int32_t ds2, int32_t dt2, int32_t ds3, int32_t dt3, Px* out) {
+        TwoTaps a, b;
+        loadTwoSse2(tex.texels, stride, gs, gt, ds1, dt1, a);
+        loadTwoSse2(tex.texels, stride, gs + ds2, gt + dt2, ds3 - ds2, dt3 - dt2, b);
+        if (tapsClear(a.top, a.bot, b.top, b.bot)) return;
+        blendFourSse2<Kind, Modulated>(filterTwoSse2(a), filterTwoSse2(b), mod16, out);
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4, s += 4 * ds, t += 4 * dt) group(s, t, ds, dt, 2 * ds, 2 * dt, 3 * ds, 3 * dt, dst + i);
+    if (const int rest = n - i) {
+        const int k1 = std::min(1, rest - 1), k2 = std::min(2, rest - 1);
+        blendLastGroup(rest, dst + i, [&](Px* four) {
+            group(s, t, k1 * ds, k1 * dt, k2 * ds, k2 * dt, k2 * ds, k2 * dt, four);
+        });
+    }
+}
+
+// The SSSE3 kernels take four samples at a time with their positions, weights and texel offsets
+// found in registers, two pixels sharing each filter step.
+struct FourPositions {
+    __m128i s, t;    // the four positions (16.16)
+    __m128i ds, dt;  // four steps
+};
+
+// The taps of four samples (pixels 0, 1 in top01/bot01, 2, 3 in top23/bot23) and their weight
+// words, loaded.
+struct FourTaps {
+    __m128i top01, bot01, top23, bot23;
+    __m128i vw, hw;  // per pixel: (128 − wy) | wy << 8, and (128 − wx) | wx << 16
+};
+
+ZV_SSSE3 inline void loadFourSsse3(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p,
+                                   FourTaps& q) {
+    const __m128i c127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
+    const __m128i wx = _mm_and_si128(_mm_srai_epi32(p.s, 9), c127), wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), c127);
+    q.hw = _mm_or_si128(_mm_sub_epi32(c128, wx), _mm_slli_epi32(wx, 16));
+    q.vw = _mm_or_si128(_mm_sub_epi32(c128, wy), _mm_slli_epi32(wy, 8));
+    // x + y·stride by one 16-bit multiply-add of (x, y) with (1, stride): interior taps are >= 0.
+    const __m128i xy = _mm_or_si128(_mm_srli_epi32(p.s, 16), _mm_and_si128(p.t, _mm_set1_epi32(static_cast<int>(0xffff0000u))));
+    alignas(16) int32_t off[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(off), _mm_madd_epi16(xy, strideWords));
+    auto two = [&](int k, __m128i& top, __m128i& bot) {
+        const Px* a = texels + off[k];
+        const Px* b = texels + off[k + 1];
+        top = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                            reinterpret_cast<const double*>(b)));
+        bot = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride))),
+                                            reinterpret_cast<const double*>(b + stride)));
+    };
+    two(0, q.top01, q.bot01);
+    two(2, q.top23, q.bot23);
+}
+
+// Pixels K and K + 1 filtered: their taps' bytes ordered (top, bottom) per channel and column and
+// biased to signed (texel − 128), weighed vertically by the unsigned bytes (128 − wy, wy) in one
+// 8-bit multiply-add, then horizontally by (128 − wx, wx); the bias comes out as −128³ and is
+// added back. Every step is exact, so it equals lerpTexels.
+template <int K>
+ZV_SSSE3 inline __m128i filterPairSsse3(__m128i top, __m128i bot, __m128i vw, __m128i hw) {
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i back = _mm_set1_epi32(128 * 128 * 128);
+    top = _mm_xor_si128(_mm_shuffle_epi8(top, order), bias);
+    bot = _mm_xor_si128(_mm_shuffle_epi8(bot, order), bias);
+    const __m128i wa = _mm_shuffle_epi8(vw, _mm_set1_epi16(static_cast<int16_t>((4 * K + 1) << 8 | (4 * K))));
+    const __m128i wb = _mm_shuffle_epi8(vw, _mm_set1_epi16(static_cast<int16_t>((4 * K + 5) << 8 | (4 * K + 4))));
+    const __m128i va = _mm_maddubs_epi16(wa, _mm_unpacklo_epi8(top, bot));
+    const __m128i vb = _mm_maddubs_epi16(wb, _mm_unpackhi_epi8(top, bot));
+    const __m128i ha = _mm_madd_epi16(va, _mm_shuffle_epi32(hw, K == 0 ? 0x00 : 0xaa));
+    const __m128i hb = _mm_madd_epi16(vb, _mm_shuffle_epi32(hw, K == 0 ? 0x55 : 0xff));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(ha, back), 14), _mm_srai_epi32(_mm_add_epi32(hb, back), 14));
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_SSSE3 inline void sampleBlendFourSsse3(const TexView& tex, __m128i strideWords, const FourPositions& p, __m128i mod16,
+                                          Px* dst) {
+    FourTaps q;
+    loadFourSsse3(tex.texels, tex.stride, strideWords, p, q);
+    if (tapsClear(q.top01, q.bot01, q.top23, q.bot23)) return;
+    blendFourSsse3<Kind, Modulated>(filterPairSsse3<0>(q.top01, q.bot01, q.vw, q.hw),
+                                    filterPairSsse3<2>(q.top23, q.bot23, q.vw, q.hw), mod16, dst);
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                               uint32_t mod) {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 16) | 1u));
+    FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
+                    _mm_set1_epi32(4 * ds), _mm_set1_epi32(4 * dt)};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        p.s = _mm_add_epi32(p.s, p.ds);
+        p.t = _mm_add_epi32(p.t, p.dt);
+    }
+    if (const int rest = n - i) {
+        const int32_t gs = s + i * ds, gt = t + i * dt;
+        const int k1 = std::min(1, rest - 1), k2 = std::min(2, rest - 1);
+        const FourPositions last{_mm_setr_epi32(gs, gs + k1 * ds, gs + k2 * ds, gs + k2 * ds),
+                                 _mm_setr_epi32(gt, gt + k1 * dt, gt + k2 * dt, gt + k2 * dt), p.ds, p.dt};
+        Px four[4];
+        std::copy(dst + i, dst + n, four);
+        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, last, mod16, four);
+        std::copy(four, four + rest, dst + i);
+    }
+}
+
+// An interior run on the current tier; false where the tier or the blend has no fused kernel
+// (the caller samples a span and blends it).
+template <BlendKind Kind>
+bool sampleBlendGroups(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const bool modulated = mod != 0xffffffffu;
+    switch (kernelTier()) {
+        // The AVX2 tier takes the four-pixel kernels: its two-lane gathers cost more than they save.
+        case KernelTier::Avx2:
+        case KernelTier::Ssse3:
+            if (modulated) sampleBlendSsse3<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
+            else sampleBlendSsse3<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
+            return true;
+        case KernelTier::Sse2:
+            if (modulated) sampleBlendSse2<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
+            else sampleBlendSse2<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
+            return true;
+        case KernelTier::Portable: break;
+    }
+    return false;
+}
+#endif
+
+// dst[0, n) = blend(bilinear samples at (s, t) + k·(ds, dt)) for positions whose taps are all inside.
+void sampleBlendInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                         const SpanBlender& blender, Px* span) {
+    if (n <= 0) return;
+#ifdef __SSE2__
+    bool fused = false;
+    if (blender.kind == BlendKind::Over) fused = sampleBlendGroups<BlendKind::Over>(tex, s, t, ds, dt, n, dst, blender.modulate);
+    else if (blender.kind == BlendKind::Add) fused = sampleBlendGroups<BlendKind::Add>(tex, s, t, ds, dt, n, dst, blender.modulate);
+    if (fused) return;
+#endif
+    sampleInterior(tex, s, t, ds, dt, n, span);
+    blendSpan(dst, span, n, blender);
+}
+
+// sampleRunWith<sampleClampedRun> with the blend: taps clamped to the frame at the run's ends.
+void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                    const SpanBlender& blender, Px* span) {
+    const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
+    const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
+    const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
+    if (n > 0 && std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
+        std::max<int64_t>(t, tEnd) < tHi) {
+        sampleBlendInterior(tex, s, t, ds, dt, n, dst, blender, span);
+        return;
+    }
+    int sFirst, sLast, tFirst, tLast;
+    insideRange(s, ds, sLo, sHi, n, sFirst, sLast);
+    insideRange(t, dt, tLo, tHi, n, tFirst, tLast);
+    const int first = std::max(sFirst, tFirst), last = std::min(sLast, tLast);
+    if (first > last) {
+        sampleClampedRun(tex, s, t, ds, dt, n, span);
+        blendSpan(dst, span, n, blender);
+        return;
+    }
+    if (first > 0) {
+        sampleClampedRun(tex, s, t, ds, dt, first, span);
+        blendSpan(dst, span, first, blender);
+    }
+    sampleBlendInterior(tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, dst + first, blender, span);
+    if (last + 1 < n) {
+        sampleClampedRun(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, n - last - 1, span);
+        blendSpan(dst + last + 1, span, n - last - 1, blender);
+    }
+}
+
+// ---- the texels a part can show -------------------------------------------------------------
+//
+// A skeleton's parts are rectangles of an atlas page with transparent margins, and a triangle of
+// a mesh covers a corner of one. The box of the non-zero texels inside a rectangle of a page, found
+// once and kept (the pages never change; a texture's serial is never reused): a sample whose taps
+// all lie outside it is zero, which "over" and "add" leave alone, so a run is clipped to it.
+struct ContentEntry {
+    uint64_t serial = 0;  // 0: free
+    int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
+    Texture::Box box;
+};
+
+class ContentBoxes {
+public:
+    Texture::Box within(const Texture& texture, int x0, int y0, int x1, int y1) {
+        if (m_slots.empty()) m_slots.resize(kSlots);
+        uint64_t h = texture.serial() * 0x9e3779b97f4a7c15ull;
+        for (int v : {x0, y0, x1, y1}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
+        size_t i = static_cast<size_t>(h >> 40) & (kSlots - 1);
+        for (;; i = (i + 1) & (kSlots - 1)) {
+            ContentEntry& e = m_slots[i];
+            if (e.serial == texture.serial() && e.rx0 == x0 && e.ry0 == y0 && e.rx1 == x1 && e.ry1 == y1) return e.box;
+            if (e.serial == 0) break;
+        }
+        // Past three quarters full, start again rather than probe long chains.
+        if (++m_used > kSlots * 3 / 4) {
+            std::fill(m_slots.begin(), m_slots.end(), ContentEntry{});
+            m_used = 1;
+            i = static_cast<size_t>(h >> 40) & (kSlots - 1);
+        }
+        ContentEntry& e = m_slots[i];
+        e = {texture.serial(), x0, y0, x1, y1, scan(texture, x0, y0, x1, y1)};
+        return e.box;
+    }
+
+private:
+    static constexpr size_t kSlots = 8192;
+
+    static Texture::Box scan(const Texture& texture, int x0, int y0, int x1, int y1) {
+        const Px* texels = reinterpret_cast<const Px*>(texture.pixels());
+        Texture::Box box{x1, y1, x0, y0};
+        for (int y = y0; y < y1; ++y) {
+            const Px* row = texels + static_cast<ptrdiff_t>(y) * texture.width();
+            int first = x0;
+            while (first < x1 && row[first] == 0) ++first;
+            if (first == x1) continue;
+            int last = x1 - 1;
+            while (row[last] == 0) --last;
+            box.x0 = std::min(box.x0, first);
+            box.x1 = std::max(box.x1, last + 1);
+            box.y0 = std::min(box.y0, y);
+            box.y1 = y + 1;
+        }
+        if (box.x1 <= box.x0) box = {};
+        return box;
+    }
+
+    std::vector<ContentEntry> m_slots;
+    size_t m_used = 0;
+};
+
+ContentBoxes& contentBoxes() {
+    static ContentBoxes boxes;
+    return boxes;
+}
+
+// The 16.16 positions a sample may be non-zero at, along one axis: its taps i = s >> 16 and i + 1
+// (clamped to [0, size)) reach [b0, b1). Unbounded where the box meets the frame's edge.
+struct SampleWindow {
+    int64_t sLo, sHi, tLo, tHi;
+};
+
+SampleWindow windowOf(const Texture::Box& b, int width, int height) {
+    constexpr int64_t kFar = INT64_C(1) << 50;
+    return {b.x0 > 0 ? static_cast<int64_t>(b.x0 - 1) << 16 : -kFar, b.x1 < width ? static_cast<int64_t>(b.x1) << 16 : kFar,
+            b.y0 > 0 ? static_cast<int64_t>(b.y0 - 1) << 16 : -kFar, b.y1 < height ? static_cast<int64_t>(b.y1) << 16 : kFar};
+}
+
+// One row of a textured polygon: n pixels from (x0, y), the map's 16.16 position at x0.
+struct TriangleRun {
+    int y, x0, n;
+    int32_t s, t;
+};
+
+std::vector<TriangleRun>& triangleRuns() {
+    static std::vector<TriangleRun> runs;
+    return runs;
 }
 
 // A triangle or convex quad in screen space whose texel coordinates are one affine map of the
 // pixel (every 2-D skeleton and particle triangle): the map is stepped in 16.16 along each run,
-// with no division per pixel, and sampled by the tiered kernels with clamp-to-edge taps.
+// with no division per pixel, and sampled by the tiered kernels with clamp-to-edge taps. With a
+// `window`, each run is first cut to the positions whose samples may be non-zero.
 void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& pu, const Plane& pv,
-                       const TexView* tex, uint32_t fill, const Target& target, const SpanBlender& blender) {
+                       const TexView* tex, uint32_t fill, const Target& target, const SpanBlender& blender,
+                       const SampleWindow* window = nullptr) {
     Scratch& sc = scratch();
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
-    const int32_t ds = tex ? toFixed(pu.a) : 0, dt = tex ? toFixed(pv.a) : 0;
+    if (!tex) {
+        forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
+            g_covered += static_cast<uint64_t>(count);
+            fillSpan(target.row(y) + x0, fill, count, blender);
+        });
+        return;
+    }
+    const int32_t ds = toFixed(pu.a), dt = toFixed(pv.a);
+    std::vector<TriangleRun>& runs = triangleRuns();
+    runs.clear();
     forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
         g_covered += static_cast<uint64_t>(count);
-        if (!tex) {
-            fillSpan(target.row(y) + x0, fill, count, blender);
-            return;
-        }
         const double xc = x0 + 0.5, yc = y + 0.5;
-        const int32_t s = toFixed(pu.a * xc + pu.b * yc + pu.c - 0.5), t = toFixed(pv.a * xc + pv.b * yc + pv.c - 0.5);
-        sampleRunWith<sampleClampedRun>(*tex, s, t, ds, dt, count, span);
-        blendSpan(target.row(y) + x0, span, count, blender);
+        int32_t s = toFixedRun(pu.a * xc + pu.b * yc + pu.c - 0.5), t = toFixedRun(pv.a * xc + pv.b * yc + pv.c - 0.5);
+        if (window) {
+            const int64_t sEnd = s + static_cast<int64_t>(ds) * (count - 1), tEnd = t + static_cast<int64_t>(dt) * (count - 1);
+            if (!(std::min<int64_t>(s, sEnd) >= window->sLo && std::max<int64_t>(s, sEnd) < window->sHi &&
+                  std::min<int64_t>(t, tEnd) >= window->tLo && std::max<int64_t>(t, tEnd) < window->tHi)) {
+                int sFirst, sLast, tFirst, tLast;
+                insideRange(s, ds, window->sLo, window->sHi, count, sFirst, sLast);
+                insideRange(t, dt, window->tLo, window->tHi, count, tFirst, tLast);
+                const int first = std::max(sFirst, tFirst), last = std::min(sLast, tLast);
+                if (first > last) return;
+                s += ds * first;
+                t += dt * first;
+                x0 += first;
+                count = last - first + 1;
+            }
+        }
+        runs.push_back({y, x0, count, s, t});
     });
+    // The rows are drawn a little behind the fetch of their target and texel lines: a frame and a
+    // page do not fit the core's own caches, and a part's rows walk across both diagonally.
+    constexpr size_t kAhead = 2;
+    const int lastX = tex->x1 - 1, lastY = tex->y1 - 1;
+    // Each step of the fetch moves at most a texel row and a cache line's 16 texels along the run.
+    const int step = static_cast<int>(std::clamp<int64_t>(kFixOne / std::max<int64_t>({1, std::abs(static_cast<int64_t>(dt)),
+                                                                                       std::abs(static_cast<int64_t>(ds)) / 16}),
+                                                          1, 16));
+    auto fetch = [&](const TriangleRun& r) {
+        const Px* row = target.row(r.y) + r.x0;
+        for (int k = 0; k < r.n; k += 16) __builtin_prefetch(row + k, 1);
+        __builtin_prefetch(row + r.n - 1, 1);
+        int32_t s = r.s, t = r.t;
+        for (int k = 0; k < r.n + step - 1; k += step, s += step * ds, t += step * dt) {
+            const int x = std::clamp(s >> 16, 0, lastX), y = std::clamp(t >> 16, 0, std::max(0, lastY - 1));
+            __builtin_prefetch(tex->row(y) + x);
+            __builtin_prefetch(tex->row(y + 1) + x);
+        }
+    };
+    for (size_t i = 0; i < std::min(kAhead, runs.size()); ++i) fetch(runs[i]);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (i + kAhead < runs.size()) fetch(runs[i + kAhead]);
+        const TriangleRun& r = runs[i];
+        sampleBlendRun(*tex, r.s, r.t, ds, dt, r.n, target.row(r.y) + r.x0, blender, span);
+    }
+}
+
+// The window of a textured polygon's non-zero samples, from the box of the non-zero texels
+// around its corners' texel coordinates; false where that is not worth it or not safe (a map
+// so minified that the corners' snapping moves a sample by a texel or more). An empty window
+// (sLo >= sHi) means every sample is zero.
+bool contentWindow(const Texture& texture, const Vertex* const* v, int n, const Plane& pu, const Plane& pv, double tw,
+                   double th, SampleWindow& out) {
+    if (std::abs(pu.a) + std::abs(pu.b) > 64 || std::abs(pv.a) + std::abs(pv.b) > 64) return false;
+    double u0 = v[0]->u * tw, u1 = u0, v0 = v[0]->v * th, v1 = v0;
+    for (int k = 1; k < n; ++k) {
+        u0 = std::min(u0, v[k]->u * tw); u1 = std::max(u1, v[k]->u * tw);
+        v0 = std::min(v0, v[k]->v * th); v1 = std::max(v1, v[k]->v * th);
+    }
+    // Taps reach half a texel and one more beyond a sample; a texel more for rounding.
+    constexpr double kMargin = 3;
+    const int w = texture.width(), h = texture.height();
+    const int x0 = static_cast<int>(std::clamp(std::floor(u0 - kMargin), 0.0, double(w)));
+    const int x1 = static_cast<int>(std::clamp(std::ceil(u1 + kMargin), 0.0, double(w)));
+    const int y0 = static_cast<int>(std::clamp(std::floor(v0 - kMargin), 0.0, double(h)));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(v1 + kMargin), 0.0, double(h)));
+    if (x0 >= x1 || y0 >= y1) return false;
+    const Texture::Box box = contentBoxes().within(texture, x0, y0, x1, y1);
+    if (box.x1 <= box.x0) {
+        out = {0, 0, 0, 0};  // every sample is zero
+        return true;
+    }
+    // Inside the frame no tap leaves the rectangle, so the box's sides bound them; where it meets
+    // the frame's edge the clamped taps repeat that edge outward (windowOf leaves it open).
+    out = windowOf(box, w, h);
+    return true;
 }
 
 bool snapToGrid(double x, double y, int64_t& X, int64_t& Y) {
@@ -1631,11 +2119,13 @@ void drawAffineTriangles(const DrawCommand& cmd, const Mat3d& g, const Target& t
         }
         const uint32_t pre = premultiplied(color);
         if (texture) {
-            if (perVertexColor) {
-                if (pre == 0 && cmd.blend == BlendFunc::normal()) continue;
-                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, SpanBlender::make(cmd.blend, pre));
+            const SpanBlender own = perVertexColor ? SpanBlender::make(cmd.blend, pre) : blender;
+            if (perVertexColor && pre == 0 && cmd.blend == BlendFunc::normal()) continue;
+            SampleWindow window;
+            if (own.kind != BlendKind::Generic && contentWindow(*texture, v, n, pu, pv, tw, th, window)) {
+                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, own, &window);
             } else {
-                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, blender);
+                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, own);
             }
         } else {
             drawAffinePolygon(X, Y, n, pu, pv, nullptr, pre, target, blender);
