@@ -1772,15 +1772,128 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
     }
 }
 
+// The AVX2 kernels: the SSSE3 ones eight pixels at a time. Each 256-bit filter step takes four
+// pixels, two in each 128-bit lane (0, 1 | 4, 5, then 2, 3 | 6, 7), so that packing the two
+// steps' results gives the eight in memory order.
+struct EightPositions {
+    __m256i s, t;
+    __m256i ds, dt;  // eight steps
+};
+
+ZV_AVX2 inline __m256i loadTwoPairsAvx2(const Px* a, const Px* b, const Px* c, const Px* d) {
+    const __m128i lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                                     reinterpret_cast<const double*>(b)));
+    const __m128i hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c))),
+                                                     reinterpret_cast<const double*>(d)));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Pixels K, K + 1 (lane 0) and K + 4, K + 5 (lane 1) filtered as filterPairSsse3 does.
+template <int K>
+ZV_AVX2 inline __m256i filterPairsAvx2(__m256i top, __m256i bot, __m256i vw, __m256i hw) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                           0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i back = _mm256_set1_epi32(128 * 128 * 128);
+    top = _mm256_xor_si256(_mm256_shuffle_epi8(top, order), bias);
+    bot = _mm256_xor_si256(_mm256_shuffle_epi8(bot, order), bias);
+    const __m256i wa = _mm256_shuffle_epi8(vw, _mm256_set1_epi16(static_cast<int16_t>((4 * K + 1) << 8 | (4 * K))));
+    const __m256i wb = _mm256_shuffle_epi8(vw, _mm256_set1_epi16(static_cast<int16_t>((4 * K + 5) << 8 | (4 * K + 4))));
+    const __m256i va = _mm256_maddubs_epi16(wa, _mm256_unpacklo_epi8(top, bot));
+    const __m256i vb = _mm256_maddubs_epi16(wb, _mm256_unpackhi_epi8(top, bot));
+    const __m256i ha = _mm256_madd_epi16(va, _mm256_shuffle_epi32(hw, K == 0 ? 0x00 : 0xaa));
+    const __m256i hb = _mm256_madd_epi16(vb, _mm256_shuffle_epi32(hw, K == 0 ? 0x55 : 0xff));
+    return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(ha, back), 14), _mm256_srai_epi32(_mm256_add_epi32(hb, back), 14));
+}
+
+ZV_AVX2 inline __m256i mulBytes255Avx2(__m256i x, __m256i y) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_AVX2 inline void sampleBlendEightAvx2(const Px* texels, ptrdiff_t stride, __m256i strideWords, const EightPositions& p,
+                                         __m256i mod16, Px* dst) {
+    const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+    const __m256i xy = _mm256_or_si256(_mm256_srli_epi32(p.s, 16), _mm256_and_si256(p.t, _mm256_set1_epi32(static_cast<int>(0xffff0000u))));
+    alignas(32) int32_t off[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_madd_epi16(xy, strideWords));
+    const Px* q[8];
+    for (int k = 0; k < 8; ++k) q[k] = texels + off[k];
+    const __m256i topA = loadTwoPairsAvx2(q[0], q[1], q[4], q[5]), botA = loadTwoPairsAvx2(q[0] + stride, q[1] + stride, q[4] + stride, q[5] + stride);
+    const __m256i topB = loadTwoPairsAvx2(q[2], q[3], q[6], q[7]), botB = loadTwoPairsAvx2(q[2] + stride, q[3] + stride, q[6] + stride, q[7] + stride);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, botA), _mm256_or_si256(topB, botB));
+    if (_mm256_testz_si256(any, any)) return;  // every tap zero: nothing to add or lay over
+    const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(p.s, 9), c127), wy = _mm256_and_si256(_mm256_srai_epi32(p.t, 9), c127);
+    const __m256i hw = _mm256_or_si256(_mm256_sub_epi32(c128, wx), _mm256_slli_epi32(wx, 16));
+    const __m256i vw = _mm256_or_si256(_mm256_sub_epi32(c128, wy), _mm256_slli_epi32(wy, 8));
+    __m256i sA = filterPairsAvx2<0>(topA, botA, vw, hw), sB = filterPairsAvx2<2>(topB, botB, vw, hw);
+    if (Modulated) {
+        sA = mulBytes255Avx2(sA, mod16);
+        sB = mulBytes255Avx2(sB, mod16);
+    }
+    const __m256i px = _mm256_packus_epi16(sA, sB);
+    auto* const out = reinterpret_cast<__m256i*>(dst);
+    if (Kind == BlendKind::Add) {
+        _mm256_storeu_si256(out, _mm256_adds_epu8(px, _mm256_loadu_si256(out)));
+        return;
+    }
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(px, alphaMask), alphaMask)) == -1) {
+        _mm256_storeu_si256(out, px);
+        return;
+    }
+    if (_mm256_testz_si256(px, px)) return;
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+    const __m256i alpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                           6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i dA = mulBytes255Avx2(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sA, alpha)));
+    const __m256i dB = mulBytes255Avx2(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sB, alpha)));
+    _mm256_storeu_si256(out, _mm256_packus_epi16(_mm256_add_epi16(sA, dA), _mm256_add_epi16(sB, dB)));
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
+    const __m256i strideWords = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 16) | 1u));
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i dsv = _mm256_set1_epi32(ds), dtv = _mm256_set1_epi32(dt);
+    EightPositions p{_mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(k, dsv)),
+                     _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(k, dtv)), _mm256_set1_epi32(8 * ds),
+                     _mm256_set1_epi32(8 * dt)};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        sampleBlendEightAvx2<Kind, Modulated>(tex.texels, tex.stride, strideWords, p, mod16, dst + i);
+        p.s = _mm256_add_epi32(p.s, p.ds);
+        p.t = _mm256_add_epi32(p.t, p.dt);
+    }
+    if (const int rest = n - i) {
+        // The spare positions repeat the last one; the group is blended in a copy of the target.
+        const __m256i kk = _mm256_min_epi32(k, _mm256_set1_epi32(rest - 1));
+        const EightPositions last{_mm256_add_epi32(_mm256_set1_epi32(s + i * ds), _mm256_mullo_epi32(kk, dsv)),
+                                  _mm256_add_epi32(_mm256_set1_epi32(t + i * dt), _mm256_mullo_epi32(kk, dtv)), p.ds, p.dt};
+        Px eight[8];
+        std::copy(dst + i, dst + n, eight);
+        sampleBlendEightAvx2<Kind, Modulated>(tex.texels, tex.stride, strideWords, last, mod16, eight);
+        std::copy(eight, eight + rest, dst + i);
+    }
+}
+
 // An interior run on the current tier; false where the tier or the blend has no fused kernel
 // (the caller samples a span and blends it).
 template <BlendKind Kind>
 bool sampleBlendGroups(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
     const bool modulated = mod != 0xffffffffu;
+    // Texel offsets are found by 16-bit multiplies in the SSSE3 and AVX2 kernels.
+    const bool small = tex.stride <= 32767 && tex.y1 <= 32767;
     switch (kernelTier()) {
-        // The AVX2 tier takes the four-pixel kernels: its two-lane gathers cost more than they save.
         case KernelTier::Avx2:
+            if (!small) return false;
+            if (modulated) sampleBlendAvx2<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
+            else sampleBlendAvx2<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
+            return true;
         case KernelTier::Ssse3:
+            if (!small) return false;
             if (modulated) sampleBlendSsse3<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
             else sampleBlendSsse3<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
             return true;
