@@ -2030,17 +2030,6 @@ SampleWindow windowOf(const Texture::Box& b, int width, int height) {
             b.y0 > 0 ? static_cast<int64_t>(b.y0 - 1) << 16 : -kFar, b.y1 < height ? static_cast<int64_t>(b.y1) << 16 : kFar};
 }
 
-// One row of a textured polygon: n pixels from (x0, y), the map's 16.16 position at x0.
-struct TriangleRun {
-    int y, x0, n;
-    int32_t s, t;
-};
-
-std::vector<TriangleRun>& triangleRuns() {
-    static std::vector<TriangleRun> runs;
-    return runs;
-}
-
 // A triangle or convex quad in screen space whose texel coordinates are one affine map of the
 // pixel (every 2-D skeleton and particle triangle): the map is stepped in 16.16 along each run,
 // with no division per pixel, and sampled by the tiered kernels with clamp-to-edge taps. With a
@@ -2059,8 +2048,6 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
         return;
     }
     const int32_t ds = toFixed(pu.a), dt = toFixed(pv.a);
-    std::vector<TriangleRun>& runs = triangleRuns();
-    runs.clear();
     forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
         g_covered += static_cast<uint64_t>(count);
         const double xc = x0 + 0.5, yc = y + 0.5;
@@ -2080,33 +2067,8 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
                 count = last - first + 1;
             }
         }
-        runs.push_back({y, x0, count, s, t});
+        sampleBlendRun(*tex, s, t, ds, dt, count, target.row(y) + x0, blender, span);
     });
-    // The rows are drawn a little behind the fetch of their target and texel lines: a frame and a
-    // page do not fit the core's own caches, and a part's rows walk across both diagonally.
-    constexpr size_t kAhead = 2;
-    const int lastX = tex->x1 - 1, lastY = tex->y1 - 1;
-    // Each step of the fetch moves at most a texel row and a cache line's 16 texels along the run.
-    const int step = static_cast<int>(std::clamp<int64_t>(kFixOne / std::max<int64_t>({1, std::abs(static_cast<int64_t>(dt)),
-                                                                                       std::abs(static_cast<int64_t>(ds)) / 16}),
-                                                          1, 16));
-    auto fetch = [&](const TriangleRun& r) {
-        const Px* row = target.row(r.y) + r.x0;
-        for (int k = 0; k < r.n; k += 16) __builtin_prefetch(row + k, 1);
-        __builtin_prefetch(row + r.n - 1, 1);
-        int32_t s = r.s, t = r.t;
-        for (int k = 0; k < r.n + step - 1; k += step, s += step * ds, t += step * dt) {
-            const int x = std::clamp(s >> 16, 0, lastX), y = std::clamp(t >> 16, 0, std::max(0, lastY - 1));
-            __builtin_prefetch(tex->row(y) + x);
-            __builtin_prefetch(tex->row(y + 1) + x);
-        }
-    };
-    for (size_t i = 0; i < std::min(kAhead, runs.size()); ++i) fetch(runs[i]);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        if (i + kAhead < runs.size()) fetch(runs[i + kAhead]);
-        const TriangleRun& r = runs[i];
-        sampleBlendRun(*tex, r.s, r.t, ds, dt, r.n, target.row(r.y) + r.x0, blender, span);
-    }
 }
 
 // The window of a textured polygon's non-zero samples, from the box of the non-zero texels
