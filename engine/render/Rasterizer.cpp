@@ -1567,36 +1567,6 @@ inline __m128i mulBytes255(__m128i x, __m128i y) {
     return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
-// The 2 × 2 taps of two samples (a's rows in the low halves) and their weights, loaded.
-struct TwoTaps {
-    __m128i top, bot;  // (top-left, top-right) of a, then of b; the bottom rows alike
-    int wxa, wya, wxb, wyb;
-};
-
-inline void loadTwoSse2(const Px* texels, ptrdiff_t stride, int32_t s, int32_t t, int32_t ds, int32_t dt, TwoTaps& q) {
-    q.wxa = (s >> 9) & 127;
-    q.wya = (t >> 9) & 127;
-    q.wxb = ((s + ds) >> 9) & 127;
-    q.wyb = ((t + dt) >> 9) & 127;
-    const Px* pa = texels + (t >> 16) * stride + (s >> 16);
-    const Px* pb = texels + ((t + dt) >> 16) * stride + ((s + ds) >> 16);
-    q.top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa)), _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb)));
-    q.bot = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pa + stride)),
-                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pb + stride)));
-}
-
-// The two samples as 16-bit channels (a in the low half): sampleInteriorSse2's steps.
-inline __m128i filterTwoSse2(const TwoTaps& q) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i ta = _mm_unpacklo_epi8(q.top, zero), ba = _mm_unpacklo_epi8(q.bot, zero);
-    const __m128i tb = _mm_unpackhi_epi8(q.top, zero), bb = _mm_unpackhi_epi8(q.bot, zero);
-    const __m128i va = _mm_add_epi16(_mm_slli_epi16(ta, 7), _mm_mullo_epi16(_mm_sub_epi16(ba, ta), _mm_set1_epi16(static_cast<int16_t>(q.wya))));
-    const __m128i vb = _mm_add_epi16(_mm_slli_epi16(tb, 7), _mm_mullo_epi16(_mm_sub_epi16(bb, tb), _mm_set1_epi16(static_cast<int16_t>(q.wyb))));
-    const __m128i ra = _mm_madd_epi16(_mm_unpacklo_epi16(va, _mm_srli_si128(va, 8)), _mm_set1_epi32((q.wxa << 16) | (128 - q.wxa)));
-    const __m128i rb = _mm_madd_epi16(_mm_unpacklo_epi16(vb, _mm_srli_si128(vb, 8)), _mm_set1_epi32((q.wxb << 16) | (128 - q.wxb)));
-    return _mm_packs_epi32(_mm_srli_epi32(ra, 14), _mm_srli_epi32(rb, 14));
-}
-
 // True when every tap in the registers is zero: the samples are zero and "over" or "add" of
 // them leaves the target as it is.
 inline bool tapsClear(__m128i a, __m128i b, __m128i c, __m128i d) {
@@ -1650,37 +1620,6 @@ ZV_SSSE3 inline void blendFourSsse3(__m128i s01, __m128i s23, __m128i mod16, Px*
     overFourSamples(s01, s23, _mm_shuffle_epi8(s01, alpha), _mm_shuffle_epi8(s23, alpha), dst);
 }
 
-// The last one to three pixels of a run as a group of four: the spare positions repeat the last
-// one (their taps are inside too) and the group is blended in a copy of the target's pixels.
-template <class Group>
-inline void blendLastGroup(int rest, Px* dst, Group&& group) {
-    Px four[4];
-    std::copy(dst, dst + rest, four);
-    group(four);
-    std::copy(four, four + rest, dst);
-}
-
-template <BlendKind Kind, bool Modulated>
-void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
-    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
-    const ptrdiff_t stride = tex.stride;
-    auto group = [&](int32_t gs, int32_t gt, int32_t ds1, int32_t dt1, int32_t ds2, int32_t dt2, int32_t ds3, int32_t dt3, Px* out) {
-        TwoTaps a, b;
-        loadTwoSse2(tex.texels, stride, gs, gt, ds1, dt1, a);
-        loadTwoSse2(tex.texels, stride, gs + ds2, gt + dt2, ds3 - ds2, dt3 - dt2, b);
-        if (tapsClear(a.top, a.bot, b.top, b.bot)) return;
-        blendFourSse2<Kind, Modulated>(filterTwoSse2(a), filterTwoSse2(b), mod16, out);
-    };
-    int i = 0;
-    for (; i + 4 <= n; i += 4, s += 4 * ds, t += 4 * dt) group(s, t, ds, dt, 2 * ds, 2 * dt, 3 * ds, 3 * dt, dst + i);
-    if (const int rest = n - i) {
-        const int k1 = std::min(1, rest - 1), k2 = std::min(2, rest - 1);
-        blendLastGroup(rest, dst + i, [&](Px* four) {
-            group(s, t, k1 * ds, k1 * dt, k2 * ds, k2 * dt, k2 * ds, k2 * dt, four);
-        });
-    }
-}
-
 // The SSSE3 kernels take four samples at a time with their positions, weights and texel offsets
 // found in registers, two pixels sharing each filter step.
 struct FourPositions {
@@ -1688,33 +1627,93 @@ struct FourPositions {
     __m128i ds, dt;  // four steps
 };
 
-// The taps of four samples (pixels 0, 1 in top01/bot01, 2, 3 in top23/bot23) and their weight
-// words, loaded.
+// The taps of four samples (pixels 0, 1 in top01/bot01, 2, 3 in top23/bot23) and their
+// horizontal weight words, loaded.
 struct FourTaps {
     __m128i top01, bot01, top23, bot23;
-    __m128i vw, hw;  // per pixel: (128 − wy) | wy << 8, and (128 − wx) | wx << 16
+    __m128i hw;  // per pixel (128 − wx) | wx << 16
 };
 
-ZV_SSSE3 inline void loadFourSsse3(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p,
-                                   FourTaps& q) {
-    const __m128i c127 = _mm_set1_epi32(127), c128 = _mm_set1_epi32(128);
-    const __m128i wx = _mm_and_si128(_mm_srai_epi32(p.s, 9), c127), wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), c127);
-    q.hw = _mm_or_si128(_mm_sub_epi32(c128, wx), _mm_slli_epi32(wx, 16));
-    q.vw = _mm_or_si128(_mm_sub_epi32(c128, wy), _mm_slli_epi32(wy, 8));
-    // x + y·stride by one 16-bit multiply-add of (x, y) with (1, stride): interior taps are >= 0.
+inline void loadFourTaps(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p, FourTaps& q) {
+    const __m128i wx = _mm_and_si128(_mm_srai_epi32(p.s, 9), _mm_set1_epi32(127));
+    q.hw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wx), _mm_slli_epi32(wx, 16));
+    // Byte offsets 4·x + 4·stride·y by one 16-bit multiply-add of (x, y) with (4, 4·stride):
+    // interior taps are >= 0, and the caller keeps 4·stride within 16 bits.
     const __m128i xy = _mm_or_si128(_mm_srli_epi32(p.s, 16), _mm_and_si128(p.t, _mm_set1_epi32(static_cast<int>(0xffff0000u))));
-    alignas(16) int32_t off[4];
+    alignas(16) uint32_t off[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(off), _mm_madd_epi16(xy, strideWords));
+    const auto* top0 = reinterpret_cast<const uint8_t*>(texels);
+    const uint8_t* bot0 = top0 + stride * 4;
     auto two = [&](int k, __m128i& top, __m128i& bot) {
-        const Px* a = texels + off[k];
-        const Px* b = texels + off[k + 1];
-        top = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
-                                            reinterpret_cast<const double*>(b)));
-        bot = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + stride))),
-                                            reinterpret_cast<const double*>(b + stride)));
+        top = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top0 + off[k]))),
+                                            reinterpret_cast<const double*>(top0 + off[k + 1])));
+        bot = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bot0 + off[k]))),
+                                            reinterpret_cast<const double*>(bot0 + off[k + 1])));
     };
     two(0, q.top01, q.bot01);
     two(2, q.top23, q.bot23);
+}
+
+// The four positions of the last one to three pixels of a run: the spare ones repeat the last
+// (their taps are inside too); the group is then blended in a copy of the target's pixels.
+inline FourPositions lastFour(int32_t s, int32_t t, int32_t ds, int32_t dt, int rest, const FourPositions& step) {
+    const int k1 = std::min(1, rest - 1), k2 = std::min(2, rest - 1);
+    return {_mm_setr_epi32(s, s + k1 * ds, s + k2 * ds, s + k2 * ds), _mm_setr_epi32(t, t + k1 * dt, t + k2 * dt, t + k2 * dt),
+            step.ds, step.dt};
+}
+
+// Pixels (a, b) of a pair filtered with the baseline's 16-bit steps (sampleInteriorSse2's): the
+// left taps of both, then the right ones, weighed vertically by wy (`wy` holds wy_a four times,
+// then wy_b), then horizontally in one multiply-add per pixel.
+inline __m128i filterPairSse2(__m128i top, __m128i bot, __m128i wy, __m128i hwa, __m128i hwb) {
+    const __m128i zero = _mm_setzero_si128();
+    // (left a, left b, right a, right b) in each row.
+    top = _mm_shuffle_epi32(top, 0xd8);
+    bot = _mm_shuffle_epi32(bot, 0xd8);
+    const __m128i tl = _mm_unpacklo_epi8(top, zero), tr = _mm_unpackhi_epi8(top, zero);
+    const __m128i bl = _mm_unpacklo_epi8(bot, zero), br = _mm_unpackhi_epi8(bot, zero);
+    // top·(128 − wy) + bottom·wy as top·128 + (bottom − top)·wy, exact in 16 bits.
+    const __m128i vl = _mm_add_epi16(_mm_slli_epi16(tl, 7), _mm_mullo_epi16(_mm_sub_epi16(bl, tl), wy));
+    const __m128i vr = _mm_add_epi16(_mm_slli_epi16(tr, 7), _mm_mullo_epi16(_mm_sub_epi16(br, tr), wy));
+    const __m128i ha = _mm_madd_epi16(_mm_unpacklo_epi16(vl, vr), hwa);
+    const __m128i hb = _mm_madd_epi16(_mm_unpackhi_epi16(vl, vr), hwb);
+    return _mm_packs_epi32(_mm_srli_epi32(ha, 14), _mm_srli_epi32(hb, 14));
+}
+
+template <BlendKind Kind, bool Modulated>
+inline void sampleBlendFourSse2(const TexView& tex, __m128i strideWords, const FourPositions& p, __m128i mod16, Px* dst) {
+    FourTaps q;
+    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
+    if (tapsClear(q.top01, q.bot01, q.top23, q.bot23)) return;
+    // wy of pixels 0, 1 (and 2, 3) four times each, in words.
+    const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
+    const __m128i w16 = _mm_packs_epi32(wy, wy);
+    const __m128i w0011 = _mm_unpacklo_epi16(w16, w16);
+    const __m128i s01 = filterPairSse2(q.top01, q.bot01, _mm_unpacklo_epi32(w0011, w0011), _mm_shuffle_epi32(q.hw, 0x00),
+                                       _mm_shuffle_epi32(q.hw, 0x55));
+    const __m128i s23 = filterPairSse2(q.top23, q.bot23, _mm_unpackhi_epi32(w0011, w0011), _mm_shuffle_epi32(q.hw, 0xaa),
+                                       _mm_shuffle_epi32(q.hw, 0xff));
+    blendFourSse2<Kind, Modulated>(s01, s23, mod16, dst);
+}
+
+template <BlendKind Kind, bool Modulated>
+void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
+    FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
+                    _mm_set1_epi32(4 * ds), _mm_set1_epi32(4 * dt)};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        p.s = _mm_add_epi32(p.s, p.ds);
+        p.t = _mm_add_epi32(p.t, p.dt);
+    }
+    if (const int rest = n - i) {
+        Px four[4];
+        std::copy(dst + i, dst + n, four);
+        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
+        std::copy(four, four + rest, dst + i);
+    }
 }
 
 // Pixels K and K + 1 filtered: their taps' bytes ordered (top, bottom) per channel and column and
@@ -1741,17 +1740,20 @@ template <BlendKind Kind, bool Modulated>
 ZV_SSSE3 inline void sampleBlendFourSsse3(const TexView& tex, __m128i strideWords, const FourPositions& p, __m128i mod16,
                                           Px* dst) {
     FourTaps q;
-    loadFourSsse3(tex.texels, tex.stride, strideWords, p, q);
+    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
     if (tapsClear(q.top01, q.bot01, q.top23, q.bot23)) return;
-    blendFourSsse3<Kind, Modulated>(filterPairSsse3<0>(q.top01, q.bot01, q.vw, q.hw),
-                                    filterPairSsse3<2>(q.top23, q.bot23, q.vw, q.hw), mod16, dst);
+    // Per pixel the bytes (128 − wy, wy).
+    const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
+    const __m128i vw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wy), _mm_slli_epi32(wy, 8));
+    blendFourSsse3<Kind, Modulated>(filterPairSsse3<0>(q.top01, q.bot01, vw, q.hw),
+                                    filterPairSsse3<2>(q.top23, q.bot23, vw, q.hw), mod16, dst);
 }
 
 template <BlendKind Kind, bool Modulated>
 ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
                                uint32_t mod) {
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
-    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 16) | 1u));
+    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
                     _mm_set1_epi32(4 * ds), _mm_set1_epi32(4 * dt)};
     int i = 0;
@@ -1761,13 +1763,9 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
         p.t = _mm_add_epi32(p.t, p.dt);
     }
     if (const int rest = n - i) {
-        const int32_t gs = s + i * ds, gt = t + i * dt;
-        const int k1 = std::min(1, rest - 1), k2 = std::min(2, rest - 1);
-        const FourPositions last{_mm_setr_epi32(gs, gs + k1 * ds, gs + k2 * ds, gs + k2 * ds),
-                                 _mm_setr_epi32(gt, gt + k1 * dt, gt + k2 * dt, gt + k2 * dt), p.ds, p.dt};
         Px four[4];
         std::copy(dst + i, dst + n, four);
-        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, last, mod16, four);
+        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
         std::copy(four, four + rest, dst + i);
     }
 }
@@ -1780,7 +1778,7 @@ struct EightPositions {
     __m256i ds, dt;  // eight steps
 };
 
-ZV_AVX2 inline __m256i loadTwoPairsAvx2(const Px* a, const Px* b, const Px* c, const Px* d) {
+ZV_AVX2 inline __m256i loadTwoPairsAvx2(const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* d) {
     const __m128i lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
                                                      reinterpret_cast<const double*>(b)));
     const __m128i hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c))),
@@ -1815,12 +1813,14 @@ ZV_AVX2 inline void sampleBlendEightAvx2(const Px* texels, ptrdiff_t stride, __m
                                          __m256i mod16, Px* dst) {
     const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
     const __m256i xy = _mm256_or_si256(_mm256_srli_epi32(p.s, 16), _mm256_and_si256(p.t, _mm256_set1_epi32(static_cast<int>(0xffff0000u))));
-    alignas(32) int32_t off[8];
+    alignas(32) uint32_t off[8];  // byte offsets, as in loadFourSsse3
     _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_madd_epi16(xy, strideWords));
-    const Px* q[8];
-    for (int k = 0; k < 8; ++k) q[k] = texels + off[k];
-    const __m256i topA = loadTwoPairsAvx2(q[0], q[1], q[4], q[5]), botA = loadTwoPairsAvx2(q[0] + stride, q[1] + stride, q[4] + stride, q[5] + stride);
-    const __m256i topB = loadTwoPairsAvx2(q[2], q[3], q[6], q[7]), botB = loadTwoPairsAvx2(q[2] + stride, q[3] + stride, q[6] + stride, q[7] + stride);
+    const auto* t0 = reinterpret_cast<const uint8_t*>(texels);
+    const uint8_t* b0 = t0 + stride * 4;
+    const __m256i topA = loadTwoPairsAvx2(t0 + off[0], t0 + off[1], t0 + off[4], t0 + off[5]);
+    const __m256i botA = loadTwoPairsAvx2(b0 + off[0], b0 + off[1], b0 + off[4], b0 + off[5]);
+    const __m256i topB = loadTwoPairsAvx2(t0 + off[2], t0 + off[3], t0 + off[6], t0 + off[7]);
+    const __m256i botB = loadTwoPairsAvx2(b0 + off[2], b0 + off[3], b0 + off[6], b0 + off[7]);
     const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, botA), _mm256_or_si256(topB, botB));
     if (_mm256_testz_si256(any, any)) return;  // every tap zero: nothing to add or lay over
     const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(p.s, 9), c127), wy = _mm256_and_si256(_mm256_srai_epi32(p.t, 9), c127);
@@ -1855,7 +1855,7 @@ ZV_AVX2 inline void sampleBlendEightAvx2(const Px* texels, ptrdiff_t stride, __m
 template <BlendKind Kind, bool Modulated>
 ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
     const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
-    const __m256i strideWords = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 16) | 1u));
+    const __m256i strideWords = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i dsv = _mm256_set1_epi32(ds), dtv = _mm256_set1_epi32(dt);
     EightPositions p{_mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(k, dsv)),
@@ -1884,8 +1884,8 @@ ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t d
 template <BlendKind Kind>
 bool sampleBlendGroups(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
     const bool modulated = mod != 0xffffffffu;
-    // Texel offsets are found by 16-bit multiplies in the SSSE3 and AVX2 kernels.
-    const bool small = tex.stride <= 32767 && tex.y1 <= 32767;
+    // Byte offsets are found by 16-bit multiplies in the kernels.
+    const bool small = tex.stride <= 8191 && tex.y1 <= 32767;
     switch (kernelTier()) {
         case KernelTier::Avx2:
             if (!small) return false;
@@ -1898,6 +1898,7 @@ bool sampleBlendGroups(const TexView& tex, int32_t s, int32_t t, int32_t ds, int
             else sampleBlendSsse3<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
             return true;
         case KernelTier::Sse2:
+            if (!small) return false;
             if (modulated) sampleBlendSse2<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
             else sampleBlendSse2<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
             return true;
