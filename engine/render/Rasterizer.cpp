@@ -1654,6 +1654,13 @@ inline void loadFourTaps(const Px* texels, ptrdiff_t stride, __m128i strideWords
     two(2, q.top23, q.bot23);
 }
 
+// The first n < N pixels of a short group, by a loop of fixed length (no library call).
+template <int N>
+inline void copyShort(const Px* from, Px* to, int n) {
+    for (int k = 0; k < N; ++k)
+        if (k < n) to[k] = from[k];
+}
+
 // The four positions of the last one to three pixels of a run: the spare ones repeat the last
 // (their taps are inside too); the group is then blended in a copy of the target's pixels.
 inline FourPositions lastFour(int32_t s, int32_t t, int32_t ds, int32_t dt, int rest, const FourPositions& step) {
@@ -1681,7 +1688,7 @@ inline __m128i filterPairSse2(__m128i top, __m128i bot, __m128i wy, __m128i hwa,
 }
 
 template <BlendKind Kind, bool Modulated>
-inline void sampleBlendFourSse2(const TexView& tex, __m128i strideWords, const FourPositions& p, __m128i mod16, Px* dst) {
+inline void sampleBlendFourSse2(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16, Px* dst) {
     FourTaps q;
     loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
     if (tapsClear(q.top01, q.bot01, q.top23, q.bot23)) return;
@@ -1710,9 +1717,9 @@ void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32
     }
     if (const int rest = n - i) {
         Px four[4];
-        std::copy(dst + i, dst + n, four);
+        copyShort<4>(dst + i, four, rest);
         sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
-        std::copy(four, four + rest, dst + i);
+        copyShort<4>(four, dst + i, rest);
     }
 }
 
@@ -1737,7 +1744,7 @@ ZV_SSSE3 inline __m128i filterPairSsse3(__m128i top, __m128i bot, __m128i vw, __
 }
 
 template <BlendKind Kind, bool Modulated>
-ZV_SSSE3 inline void sampleBlendFourSsse3(const TexView& tex, __m128i strideWords, const FourPositions& p, __m128i mod16,
+ZV_SSSE3 inline void sampleBlendFourSsse3(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16,
                                           Px* dst) {
     FourTaps q;
     loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
@@ -1764,9 +1771,9 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
     }
     if (const int rest = n - i) {
         Px four[4];
-        std::copy(dst + i, dst + n, four);
+        copyShort<4>(dst + i, four, rest);
         sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
-        std::copy(four, four + rest, dst + i);
+        copyShort<4>(four, dst + i, rest);
     }
 }
 
@@ -1854,6 +1861,8 @@ ZV_AVX2 inline void sampleBlendEightAvx2(const Px* texels, ptrdiff_t stride, __m
 
 template <BlendKind Kind, bool Modulated>
 ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const Px* const texels = tex.texels;  // kept in registers: the stores to dst may alias tex
+    const ptrdiff_t stride = tex.stride;
     const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
     const __m256i strideWords = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -1863,7 +1872,7 @@ ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t d
                      _mm256_set1_epi32(8 * dt)};
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        sampleBlendEightAvx2<Kind, Modulated>(tex.texels, tex.stride, strideWords, p, mod16, dst + i);
+        sampleBlendEightAvx2<Kind, Modulated>(texels, stride, strideWords, p, mod16, dst + i);
         p.s = _mm256_add_epi32(p.s, p.ds);
         p.t = _mm256_add_epi32(p.t, p.dt);
     }
@@ -1873,64 +1882,66 @@ ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t d
         const EightPositions last{_mm256_add_epi32(_mm256_set1_epi32(s + i * ds), _mm256_mullo_epi32(kk, dsv)),
                                   _mm256_add_epi32(_mm256_set1_epi32(t + i * dt), _mm256_mullo_epi32(kk, dtv)), p.ds, p.dt};
         Px eight[8];
-        std::copy(dst + i, dst + n, eight);
-        sampleBlendEightAvx2<Kind, Modulated>(tex.texels, tex.stride, strideWords, last, mod16, eight);
-        std::copy(eight, eight + rest, dst + i);
+        copyShort<8>(dst + i, eight, rest);
+        sampleBlendEightAvx2<Kind, Modulated>(texels, stride, strideWords, last, mod16, eight);
+        copyShort<8>(eight, dst + i, rest);
     }
 }
 
-// An interior run on the current tier; false where the tier or the blend has no fused kernel
-// (the caller samples a span and blends it).
+#endif
+
+// A kernel that samples and blends an interior run in one pass.
+using FusedRun = void (*)(const TexView&, int32_t, int32_t, int32_t, int32_t, int, Px*, uint32_t);
+
+#ifdef __SSE2__
 template <BlendKind Kind>
-bool sampleBlendGroups(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
-    const bool modulated = mod != 0xffffffffu;
-    // Byte offsets are found by 16-bit multiplies in the kernels.
-    const bool small = tex.stride <= 8191 && tex.y1 <= 32767;
-    switch (kernelTier()) {
-        case KernelTier::Avx2:
-            if (!small) return false;
-            if (modulated) sampleBlendAvx2<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
-            else sampleBlendAvx2<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
-            return true;
-        case KernelTier::Ssse3:
-            if (!small) return false;
-            if (modulated) sampleBlendSsse3<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
-            else sampleBlendSsse3<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
-            return true;
-        case KernelTier::Sse2:
-            if (!small) return false;
-            if (modulated) sampleBlendSse2<Kind, true>(tex, s, t, ds, dt, n, dst, mod);
-            else sampleBlendSse2<Kind, false>(tex, s, t, ds, dt, n, dst, mod);
-            return true;
+FusedRun fusedRunOf(KernelTier tier, bool modulated) {
+    switch (tier) {
+        case KernelTier::Avx2: return modulated ? sampleBlendAvx2<Kind, true> : sampleBlendAvx2<Kind, false>;
+        case KernelTier::Ssse3: return modulated ? sampleBlendSsse3<Kind, true> : sampleBlendSsse3<Kind, false>;
+        case KernelTier::Sse2: return modulated ? sampleBlendSse2<Kind, true> : sampleBlendSse2<Kind, false>;
         case KernelTier::Portable: break;
     }
-    return false;
+    return nullptr;
 }
 #endif
+
+// The fused kernel for a polygon's runs on the current tier, chosen once; null where the tier or
+// the blend has none (the runs are sampled into a span and blended).
+FusedRun fusedRunFor(const TexView& tex, const SpanBlender& blender) {
+#ifdef __SSE2__
+    // Byte offsets are found by 16-bit multiplies in the kernels.
+    if (tex.stride > 8191 || tex.y1 > 32767) return nullptr;
+    if (blender.kind == BlendKind::Over) return fusedRunOf<BlendKind::Over>(kernelTier(), blender.modulated());
+    if (blender.kind == BlendKind::Add) return fusedRunOf<BlendKind::Add>(kernelTier(), blender.modulated());
+#else
+    (void)tex;
+    (void)blender;
+#endif
+    return nullptr;
+}
 
 // dst[0, n) = blend(bilinear samples at (s, t) + k·(ds, dt)) for positions whose taps are all inside.
 void sampleBlendInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
-                         const SpanBlender& blender, Px* span) {
+                         const SpanBlender& blender, FusedRun fused, Px* span) {
     if (n <= 0) return;
-#ifdef __SSE2__
-    bool fused = false;
-    if (blender.kind == BlendKind::Over) fused = sampleBlendGroups<BlendKind::Over>(tex, s, t, ds, dt, n, dst, blender.modulate);
-    else if (blender.kind == BlendKind::Add) fused = sampleBlendGroups<BlendKind::Add>(tex, s, t, ds, dt, n, dst, blender.modulate);
-    if (fused) return;
-#endif
+    if (fused) {
+        fused(tex, s, t, ds, dt, n, dst, blender.modulate);
+        return;
+    }
     sampleInterior(tex, s, t, ds, dt, n, span);
     blendSpan(dst, span, n, blender);
 }
 
 // sampleRunWith<sampleClampedRun> with the blend: taps clamped to the frame at the run's ends.
 void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
-                    const SpanBlender& blender, Px* span) {
+                    const SpanBlender& blender, FusedRun fused, Px* span) {
     const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
     const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
     const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
     if (n > 0 && std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
         std::max<int64_t>(t, tEnd) < tHi) {
-        sampleBlendInterior(tex, s, t, ds, dt, n, dst, blender, span);
+        sampleBlendInterior(tex, s, t, ds, dt, n, dst, blender, fused, span);
         return;
     }
     int sFirst, sLast, tFirst, tLast;
@@ -1946,7 +1957,7 @@ void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_
         sampleClampedRun(tex, s, t, ds, dt, first, span);
         blendSpan(dst, span, first, blender);
     }
-    sampleBlendInterior(tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, dst + first, blender, span);
+    sampleBlendInterior(tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, dst + first, blender, fused, span);
     if (last + 1 < n) {
         sampleClampedRun(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, n - last - 1, span);
         blendSpan(dst + last + 1, span, n - last - 1, blender);
@@ -2049,6 +2060,7 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
         return;
     }
     const int32_t ds = toFixed(pu.a), dt = toFixed(pv.a);
+    const FusedRun fused = fusedRunFor(*tex, blender);
     forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
         g_covered += static_cast<uint64_t>(count);
         const double xc = x0 + 0.5, yc = y + 0.5;
@@ -2068,7 +2080,7 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
                 count = last - first + 1;
             }
         }
-        sampleBlendRun(*tex, s, t, ds, dt, count, target.row(y) + x0, blender, span);
+        sampleBlendRun(*tex, s, t, ds, dt, count, target.row(y) + x0, blender, fused, span);
     });
 }
 
