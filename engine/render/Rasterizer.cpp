@@ -1556,10 +1556,9 @@ inline int32_t toFixedRun(double v) {
 // ---- sampling and blending in one pass, for the triangle paths -------------------------------
 //
 // The interior samples of a run (all four taps inside the frame) go straight from the filter's
-// registers into the blend, four pixels at a time: no span is written and read back, groups of
-// four clear samples leave the target alone and groups of four opaque ones are stored. The
-// arithmetic is sampleInterior's and blendSpan's, so the pixels are the same as sampling a span
-// and blending it.
+// registers into the blend, four (AVX2: eight) pixels at a time, with no span written and read
+// back. The arithmetic is sampleInterior's and blendSpan's, so the pixels are the same as
+// sampling a span and blending it.
 
 #ifdef __SSE2__
 // round(x · y / 255) on 16-bit lanes holding bytes (blendSpan's mul255x8).
@@ -1567,33 +1566,19 @@ inline __m128i mulBytes255(__m128i x, __m128i y) {
     return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
-// True when every tap in the registers is zero: the samples are zero and "over" or "add" of
-// them leaves the target as it is.
-inline bool tapsClear(__m128i a, __m128i b, __m128i c, __m128i d) {
-    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xffff;
-}
-
-// Four samples (16-bit channels, two a register) blended onto dst[0..3]: the parts every tier
-// shares. Returns true when the group is done (added, opaque and stored, or clear).
+// Four samples (16-bit channels, two a register) scaled by the modulation; "add" is blended onto
+// dst[0..3] at once (returns true). Every group is blended, clear or opaque alike: tests to skip
+// those cost more in mispredicted branches at a part's edges than they save.
 template <BlendKind Kind, bool Modulated>
-inline bool blendFourTrivially(__m128i& s01, __m128i& s23, __m128i mod16, Px* dst) {
+inline bool modulateOrAdd(__m128i& s01, __m128i& s23, __m128i mod16, Px* dst) {
     if (Modulated) {
         s01 = mulBytes255(s01, mod16);
         s23 = mulBytes255(s23, mod16);
     }
-    const __m128i s = _mm_packus_epi16(s01, s23);
+    if (Kind != BlendKind::Add) return false;
     auto* const out = reinterpret_cast<__m128i*>(dst);
-    if (Kind == BlendKind::Add) {
-        _mm_storeu_si128(out, _mm_adds_epu8(s, _mm_loadu_si128(out)));
-        return true;
-    }
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xffff) {
-        _mm_storeu_si128(out, s);
-        return true;
-    }
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(s, _mm_setzero_si128())) == 0xffff;
+    _mm_storeu_si128(out, _mm_adds_epu8(_mm_packus_epi16(s01, s23), _mm_loadu_si128(out)));
+    return true;
 }
 
 // "Over" of four samples given each one's alpha over its four 16-bit channels.
@@ -1608,14 +1593,14 @@ inline void overFourSamples(__m128i s01, __m128i s23, __m128i a01, __m128i a23, 
 
 template <BlendKind Kind, bool Modulated>
 inline void blendFourSse2(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
-    if (blendFourTrivially<Kind, Modulated>(s01, s23, mod16, dst)) return;
+    if (modulateOrAdd<Kind, Modulated>(s01, s23, mod16, dst)) return;
     overFourSamples(s01, s23, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s01, 0xff), 0xff),
                     _mm_shufflehi_epi16(_mm_shufflelo_epi16(s23, 0xff), 0xff), dst);
 }
 
 template <BlendKind Kind, bool Modulated>
 ZV_SSSE3 inline void blendFourSsse3(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
-    if (blendFourTrivially<Kind, Modulated>(s01, s23, mod16, dst)) return;
+    if (modulateOrAdd<Kind, Modulated>(s01, s23, mod16, dst)) return;
     const __m128i alpha = _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
     overFourSamples(s01, s23, _mm_shuffle_epi8(s01, alpha), _mm_shuffle_epi8(s23, alpha), dst);
 }
@@ -1691,7 +1676,6 @@ template <BlendKind Kind, bool Modulated>
 inline void sampleBlendFourSse2(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16, Px* dst) {
     FourTaps q;
     loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
-    if (tapsClear(q.top01, q.bot01, q.top23, q.bot23)) return;
     // wy of pixels 0, 1 (and 2, 3) four times each, in words.
     const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
     const __m128i w16 = _mm_packs_epi32(wy, wy);
@@ -1748,7 +1732,6 @@ ZV_SSSE3 inline void sampleBlendFourSsse3(TexView tex, __m128i strideWords, cons
                                           Px* dst) {
     FourTaps q;
     loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
-    if (tapsClear(q.top01, q.bot01, q.top23, q.bot23)) return;
     // Per pixel the bytes (128 − wy, wy).
     const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
     const __m128i vw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wy), _mm_slli_epi32(wy, 8));
@@ -1828,8 +1811,6 @@ ZV_AVX2 inline void sampleBlendEightAvx2(const Px* texels, ptrdiff_t stride, __m
     const __m256i botA = loadTwoPairsAvx2(b0 + off[0], b0 + off[1], b0 + off[4], b0 + off[5]);
     const __m256i topB = loadTwoPairsAvx2(t0 + off[2], t0 + off[3], t0 + off[6], t0 + off[7]);
     const __m256i botB = loadTwoPairsAvx2(b0 + off[2], b0 + off[3], b0 + off[6], b0 + off[7]);
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(topA, botA), _mm256_or_si256(topB, botB));
-    if (_mm256_testz_si256(any, any)) return;  // every tap zero: nothing to add or lay over
     const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(p.s, 9), c127), wy = _mm256_and_si256(_mm256_srai_epi32(p.t, 9), c127);
     const __m256i hw = _mm256_or_si256(_mm256_sub_epi32(c128, wx), _mm256_slli_epi32(wx, 16));
     const __m256i vw = _mm256_or_si256(_mm256_sub_epi32(c128, wy), _mm256_slli_epi32(wy, 8));
@@ -1844,12 +1825,6 @@ ZV_AVX2 inline void sampleBlendEightAvx2(const Px* texels, ptrdiff_t stride, __m
         _mm256_storeu_si256(out, _mm256_adds_epu8(px, _mm256_loadu_si256(out)));
         return;
     }
-    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(px, alphaMask), alphaMask)) == -1) {
-        _mm256_storeu_si256(out, px);
-        return;
-    }
-    if (_mm256_testz_si256(px, px)) return;
     const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
     const __m256i alpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
                                            6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
