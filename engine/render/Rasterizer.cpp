@@ -2036,12 +2036,26 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
     }
     const int32_t ds = toFixed(pu.a), dt = toFixed(pv.a);
     const FusedRun fused = fusedRunFor(*tex, blender);
+    // Runs wholly inside both the frame's interior (all four taps inside) and the window, the
+    // common case, go straight to the kernel after one test.
+    SampleWindow direct{static_cast<int64_t>(tex->x0) << 16, static_cast<int64_t>(tex->x1 - 1) << 16,
+                        static_cast<int64_t>(tex->y0) << 16, static_cast<int64_t>(tex->y1 - 1) << 16};
+    if (window) {
+        direct = {std::max(direct.sLo, window->sLo), std::min(direct.sHi, window->sHi), std::max(direct.tLo, window->tLo),
+                  std::min(direct.tHi, window->tHi)};
+    }
     forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count) {
         g_covered += static_cast<uint64_t>(count);
         const double xc = x0 + 0.5, yc = y + 0.5;
         int32_t s = toFixedRun(pu.a * xc + pu.b * yc + pu.c - 0.5), t = toFixedRun(pv.a * xc + pv.b * yc + pv.c - 0.5);
+        const int64_t sEnd = s + static_cast<int64_t>(ds) * (count - 1), tEnd = t + static_cast<int64_t>(dt) * (count - 1);
+        const bool inside = std::min<int64_t>(s, sEnd) >= direct.sLo && std::max<int64_t>(s, sEnd) < direct.sHi &&
+                            std::min<int64_t>(t, tEnd) >= direct.tLo && std::max<int64_t>(t, tEnd) < direct.tHi;
+        if (inside && fused) {
+            fused(*tex, s, t, ds, dt, count, target.row(y) + x0, blender.modulate);
+            return;
+        }
         if (window) {
-            const int64_t sEnd = s + static_cast<int64_t>(ds) * (count - 1), tEnd = t + static_cast<int64_t>(dt) * (count - 1);
             if (!(std::min<int64_t>(s, sEnd) >= window->sLo && std::max<int64_t>(s, sEnd) < window->sHi &&
                   std::min<int64_t>(t, tEnd) >= window->tLo && std::max<int64_t>(t, tEnd) < window->tHi)) {
                 int sFirst, sLast, tFirst, tLast;
