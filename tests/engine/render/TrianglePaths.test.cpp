@@ -113,6 +113,7 @@ constexpr Placement kPlacements[] = {
 // The part as a skeleton's region (one quad) or as a mesh (a 3 × 3 grid of triangles).
 DrawCommand partCommand(const Part& part, const Placement& at, const Texture* page, bool asMesh, Color4B color,
                         BlendFunc blend) {
+    const float pageW = static_cast<float>(page->width()), pageH = static_cast<float>(page->height());
     DrawCommand c;
     c.texture = page;
     c.blend = blend;
@@ -121,8 +122,8 @@ DrawCommand partCommand(const Part& part, const Placement& at, const Texture* pa
     for (int j = 0; j <= steps; ++j)
         for (int i = 0; i <= steps; ++i) {
             const float fx = static_cast<float>(i) / steps, fy = static_cast<float>(j) / steps;
-            c.vertices.push_back({(fx - 0.5f) * part.w, (0.5f - fy) * part.h, (part.x + fx * part.w) / kPageW,
-                                  (part.y + fy * part.h) / kPageH, color});
+            c.vertices.push_back({(fx - 0.5f) * part.w, (0.5f - fy) * part.h, (part.x + fx * part.w) / pageW,
+                                  (part.y + fy * part.h) / pageH, color});
         }
     for (int j = 0; j < steps; ++j)
         for (int i = 0; i < steps; ++i) {
@@ -173,6 +174,31 @@ TEST(TrianglePaths, PartsOfAPageDrawAsTheGenericPathDoesOnEveryTier) {
                             << raster::kernelTierName(tier);
                     }
                 }
+}
+
+// Texel offsets of a page this wide no longer fit the kernels' 16-bit multiplies: such a page
+// takes the span path, with the same pixels, rather than reading texels from the wrong place.
+TEST(TrianglePaths, APageTooWideForTheKernelsDrawsTheSame) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    constexpr int kWideW = 8200, kWideH = 40;
+    std::vector<uint8_t> texels(static_cast<size_t>(kWideW) * kWideH * 4, 0);
+    const std::vector<uint8_t> blob = testpics::softBlob(36, 30, 6);
+    for (int y = 0; y < 30; ++y)
+        std::copy_n(&blob[static_cast<size_t>(y) * 36 * 4], 36 * 4, &texels[(static_cast<size_t>(y + 5) * kWideW + 8150) * 4]);
+    Ref<Texture> page = Texture::createWithPixels(kWideW, kWideH, texels, "wide page");
+    const Part part{"part far along a wide page", 8148, 3, 40, 34};
+    const Placement at{"turned 17°", 160, 120, 1.5f, 17};
+    const Framebuffer below = testpics::gradientBackdrop(kW, kH);
+    const DrawCommand fused = partCommand(part, at, page.get(), false, {255, 255, 255, 255}, BlendFunc::normal());
+    const DrawCommand generic = partCommand(part, at, page.get(), false, {255, 255, 255, 255}, {kUnknownFactor, kBlendOneMinusSrcAlpha});
+    for (raster::KernelTier tier : kTiers) {
+        if (tier > raster::widestKernelTier()) continue;
+        raster::setKernelTier(tier);
+        const Framebuffer expected = render({generic}, below);
+        ASSERT_GT(testpics::maxChannelDifference(expected, below), 20) << "the part drew nothing";
+        EXPECT_EQ(testpics::maxChannelDifference(render({fused}, below), expected), 0) << raster::kernelTierName(tier);
+    }
 }
 
 }  // namespace
