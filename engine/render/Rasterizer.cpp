@@ -1693,13 +1693,25 @@ void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32
     const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
                     _mm_set1_epi32(4 * ds), _mm_set1_epi32(4 * dt)};
+    const int rest = n & 3;
+    // With a whole group to spare, the last one to three pixels are the last group of four, blended
+    // on the target's pixels as they were before the run (its first pixels come out as the main
+    // loop leaves them) and stored after it.
+    alignas(16) Px last[4];
+    if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
         p.s = _mm_add_epi32(p.s, p.ds);
         p.t = _mm_add_epi32(p.t, p.dt);
     }
-    if (const int rest = n - i) {
+    if (rest && n >= 4) {
+        const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
+        const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
+                               p.ds, p.dt};
+        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    } else if (rest) {
         Px four[4];
         copyShort<4>(dst + i, four, rest);
         sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
@@ -1746,13 +1758,25 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
     const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
                     _mm_set1_epi32(4 * ds), _mm_set1_epi32(4 * dt)};
+    const int rest = n & 3;
+    // With a whole group to spare, the last one to three pixels are the last group of four, blended
+    // on the target's pixels as they were before the run (its first pixels come out as the main
+    // loop leaves them) and stored after it.
+    alignas(16) Px last[4];
+    if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
         p.s = _mm_add_epi32(p.s, p.ds);
         p.t = _mm_add_epi32(p.t, p.dt);
     }
-    if (const int rest = n - i) {
+    if (rest && n >= 4) {
+        const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
+        const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
+                               p.ds, p.dt};
+        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    } else if (rest) {
         Px four[4];
         copyShort<4>(dst + i, four, rest);
         sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
@@ -1845,13 +1869,22 @@ ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t d
     EightPositions p{_mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(k, dsv)),
                      _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(k, dtv)), _mm256_set1_epi32(8 * ds),
                      _mm256_set1_epi32(8 * dt)};
+    const int rest = n & 7;
+    // As in sampleBlendSse2: the last one to seven pixels as the last group of eight.
+    alignas(32) Px last[8];
+    if (rest && n >= 8) _mm256_store_si256(reinterpret_cast<__m256i*>(last), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + n - 8)));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         sampleBlendEightAvx2<Kind, Modulated>(texels, stride, strideWords, p, mod16, dst + i);
         p.s = _mm256_add_epi32(p.s, p.ds);
         p.t = _mm256_add_epi32(p.t, p.dt);
     }
-    if (const int rest = n - i) {
+    if (rest && n >= 8) {
+        const EightPositions at{_mm256_add_epi32(_mm256_set1_epi32(s + (n - 8) * ds), _mm256_mullo_epi32(k, dsv)),
+                                _mm256_add_epi32(_mm256_set1_epi32(t + (n - 8) * dt), _mm256_mullo_epi32(k, dtv)), p.ds, p.dt};
+        sampleBlendEightAvx2<Kind, Modulated>(texels, stride, strideWords, at, mod16, last);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8), _mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
+    } else if (rest) {
         // The spare positions repeat the last one; the group is blended in a copy of the target.
         const __m256i kk = _mm256_min_epi32(k, _mm256_set1_epi32(rest - 1));
         const EightPositions last{_mm256_add_epi32(_mm256_set1_epi32(s + i * ds), _mm256_mullo_epi32(kk, dsv)),
