@@ -1806,7 +1806,7 @@ ZV_AVX2 inline __m256i filterPairsAvx2(__m256i top, __m256i bot, __m256i vw, __m
     const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
                                            0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
-    const __m256i back = _mm256_set1_epi32(128 * 128 * 128);
+    const __m256i back = _mm256_set1_epi16(128);
     top = _mm256_xor_si256(_mm256_shuffle_epi8(top, order), bias);
     bot = _mm256_xor_si256(_mm256_shuffle_epi8(bot, order), bias);
     const __m256i wa = _mm256_shuffle_epi8(vw, _mm256_set1_epi16(static_cast<int16_t>((4 * K + 1) << 8 | (4 * K))));
@@ -1815,7 +1815,8 @@ ZV_AVX2 inline __m256i filterPairsAvx2(__m256i top, __m256i bot, __m256i vw, __m
     const __m256i vb = _mm256_maddubs_epi16(wb, _mm256_unpackhi_epi8(top, bot));
     const __m256i ha = _mm256_madd_epi16(va, _mm256_shuffle_epi32(hw, K == 0 ? 0x00 : 0xaa));
     const __m256i hb = _mm256_madd_epi16(vb, _mm256_shuffle_epi32(hw, K == 0 ? 0x55 : 0xff));
-    return _mm256_packs_epi32(_mm256_srai_epi32(_mm256_add_epi32(ha, back), 14), _mm256_srai_epi32(_mm256_add_epi32(hb, back), 14));
+    // −128³ is −128 after the shift: added back once for both pixel pairs, in 16 bits.
+    return _mm256_add_epi16(_mm256_packs_epi32(_mm256_srai_epi32(ha, 14), _mm256_srai_epi32(hb, 14)), back);
 }
 
 ZV_AVX2 inline __m256i mulBytes255Avx2(__m256i x, __m256i y) {
