@@ -198,7 +198,8 @@ void BM_JsonDom_nlohmann(benchmark::State& state) {
 BENCHMARK(BM_JsonDom_nlohmann)->Unit(benchmark::kMicrosecond);
 
 // Ten characters of the asset package side by side, each scaled to 300 units tall and playing
-// its first animation; the counter draw_ms is the rasteriser's share of the frame.
+// its first animation; the counter draw_ms is the rasteriser's share of the frame (the clear
+// included), pixels the pixels the characters cover.
 void BM_TenCharactersDrawn(benchmark::State& state) {
     const auto tier = static_cast<raster::KernelTier>(state.range(0));
     const std::filesystem::path package = ZV_PACKAGE_DIR;
@@ -230,7 +231,7 @@ void BM_TenCharactersDrawn(benchmark::State& state) {
     const raster::KernelTier previous = raster::setKernelTier(tier);
     Renderer renderer;
     Framebuffer frame(1024, 768);
-    double drawMs = 0;
+    double drawMs = 0, clearMs = 0;
     for (auto _ : state) {
         renderer.beginFrame();
         for (auto& node : crowd) {
@@ -239,13 +240,20 @@ void BM_TenCharactersDrawn(benchmark::State& state) {
         }
         const auto t0 = std::chrono::steady_clock::now();
         frame.clear({40, 60, 80, 255});
+        const auto t1 = std::chrono::steady_clock::now();
         renderer.render(frame);
-        drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const auto t2 = std::chrono::steady_clock::now();
+        drawMs += std::chrono::duration<double, std::milli>(t2 - t0).count();
+        clearMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         benchmark::DoNotOptimize(frame.pixels.data());
     }
     raster::setKernelTier(previous);
-    state.counters["draw_ms"] = drawMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double frames = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["draw_ms"] = drawMs / frames;
+    // The frame's clear (a 3 MB fill, the same on every tier) is part of draw_ms.
+    state.counters["clear_ms"] = clearMs / frames;
     state.counters["commands"] = double(renderer.commands().size());
+    state.counters["pixels"] = double(renderer.lastFrameStats().pixelsCovered);
 }
 BENCHMARK(BM_TenCharactersDrawn)
     ->ArgName("tier")

@@ -1520,15 +1520,8 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
         area += (X[i] - X[0]) * (Y[j] - Y[0]) - (Y[i] - Y[0]) * (X[j] - X[0]);
     }
     if (area == 0) return;
-    struct Edge { int64_t px, py, dx, dy, bias; };
-    Edge edges[4];
     int64_t minY = Y[0], maxY = Y[0], minX = X[0], maxX = X[0];
-    for (int e = 0; e < n; ++e) {
-        // Counter-clockwise in these (y-down) pixel coordinates: walk backwards when clockwise.
-        const int a = area > 0 ? e : (n - e) % n, b = area > 0 ? (e + 1) % n : (2 * n - e - 1) % n;
-        Edge& ed = edges[e];
-        ed.px = X[a]; ed.py = Y[a]; ed.dx = X[b] - X[a]; ed.dy = Y[b] - Y[a];
-        ed.bias = ((ed.dy == 0 && ed.dx > 0) || ed.dy < 0) ? 0 : 1;
+    for (int e = 1; e < n; ++e) {
         minY = std::min(minY, Y[e]); maxY = std::max(maxY, Y[e]);
         minX = std::min(minX, X[e]); maxX = std::max(maxX, X[e]);
     }
@@ -1537,50 +1530,662 @@ void forEachCoveredRun(const int64_t* X, const int64_t* Y, int n, const ClipRect
     const int bx0 = static_cast<int>(std::max<int64_t>(clip.x0, floorDiv(minX, 256) - 1));
     const int bx1 = static_cast<int>(std::min<int64_t>(clip.x1, floorDiv(maxX, 256) + 2));
     if (y0 >= y1 || bx0 >= bx1) return;
+    // An edge from (px, py) along (dx, dy) keeps the pixel centres with
+    // E(x) = dx·(py' − py) − dy·(px' − px) ≥ bias (py' = 256·y + 128, px' = 256·x + 128). For a
+    // sloped edge that is x ≥ or ≤ floor(N / D) with N growing by 256·dx a row: the quotient and
+    // remainder are stepped exactly, with no division per row.
+    struct Bound { int64_t q, r, d, dq, dr; };
+    Bound lower[4], upper[4];
+    int64_t flatC[4], flatStep[4], flatBias[4];
+    int nLower = 0, nUpper = 0, nFlat = 0;
+    const int64_t py = static_cast<int64_t>(y0) * 256 + 128;
+    for (int e = 0; e < n; ++e) {
+        // Counter-clockwise in these (y-down) pixel coordinates: walk backwards when clockwise.
+        const int a = area > 0 ? e : (n - e) % n, b = area > 0 ? (e + 1) % n : (2 * n - e - 1) % n;
+        const int64_t dx = X[b] - X[a], dy = Y[b] - Y[a];
+        const int64_t bias = ((dy == 0 && dx > 0) || dy < 0) ? 0 : 1;
+        const int64_t c = dx * (py - Y[a]) - dy * (128 - X[a]);
+        if (dy == 0) {
+            flatC[nFlat] = c;
+            flatStep[nFlat] = 256 * dx;
+            flatBias[nFlat++] = bias;
+            continue;
+        }
+        // dy < 0: x ≥ ceil((bias − c) / (−256·dy)) = −floor((c − bias) / (−256·dy)); dy > 0: x ≤ floor((c − bias) / (256·dy)).
+        Bound& bd = dy < 0 ? lower[nLower++] : upper[nUpper++];
+        bd.d = 256 * (dy < 0 ? -dy : dy);
+        bd.q = floorDiv(c - bias, bd.d);
+        bd.r = (c - bias) - bd.q * bd.d;
+        bd.dq = floorDiv(256 * dx, bd.d);
+        bd.dr = 256 * dx - bd.dq * bd.d;
+    }
+    // Runs are also reported from where they start without the clip (but not left of pixel 0),
+    // so that what a pixel shows does not depend on the clip.
+    const int64_t ux0 = std::max<int64_t>(0, floorDiv(minX, 256) - 1);
     for (int y = y0; y < y1; ++y) {
-        const int64_t py = static_cast<int64_t>(y) * 256 + 128;
-        int64_t lo = std::max<int64_t>(0, floorDiv(minX, 256) - 1), hi = bx1 - 1;
-        for (int k = 0; k < n; ++k) {
-            const Edge& e = edges[k];
-            // E(x) = dx·(py − y0) − dy·(px − x0) ≥ bias with px = 256·x + 128.
-            const int64_t c = e.dx * (py - e.py) - e.dy * (128 - e.px);
-            const int64_t a = -e.dy * 256;
-            if (a == 0) {
-                if (c < e.bias) { lo = 1; hi = 0; }
-            } else if (a > 0) {
-                lo = std::max(lo, -floorDiv(c - e.bias, a));
-            } else {
-                hi = std::min(hi, floorDiv(c - e.bias, -a));
-            }
+        int64_t lo = ux0, hi = bx1 - 1;
+        bool open = true;
+        for (int k = 0; k < nFlat; ++k) {
+            open = open && flatC[k] >= flatBias[k];
+            flatC[k] += flatStep[k];
+        }
+        for (int k = 0; k < nLower; ++k) {
+            Bound& bd = lower[k];
+            lo = std::max(lo, -bd.q);
+            bd.q += bd.dq;
+            bd.r += bd.dr;
+            if (bd.r >= bd.d) { bd.r -= bd.d; ++bd.q; }
+        }
+        for (int k = 0; k < nUpper; ++k) {
+            Bound& bd = upper[k];
+            hi = std::min(hi, bd.q);
+            bd.q += bd.dq;
+            bd.r += bd.dr;
+            if (bd.r >= bd.d) { bd.r -= bd.d; ++bd.q; }
         }
         const int64_t from = lo;
         lo = std::max<int64_t>(lo, bx0);
-        if (lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1), static_cast<int>(from));
+        if (open && lo <= hi) f(y, static_cast<int>(lo), static_cast<int>(hi - lo + 1), static_cast<int>(from));
     }
+}
+
+// 16.16 fixed point rounded half up, without the branches of toFixed's rounding (the start of
+// every run of a triangle is converted; its remainder is a coin toss for the branch predictor).
+inline int32_t toFixedRun(double v) {
+    const double x = std::clamp(v, -30000.0, 30000.0) * kFixOne + 0.5;
+    if (!(x == x)) return 0;
+    const auto r = static_cast<int64_t>(x);
+    return static_cast<int32_t>(r - (static_cast<double>(r) > x ? 1 : 0));
+}
+
+// ---- sampling and blending in one pass, for the triangle paths -------------------------------
+//
+// The interior samples of a run (all four taps inside the frame) go straight from the filter's
+// registers into the blend, four (AVX2: eight) pixels at a time, with no span written and read
+// back. The arithmetic is sampleInterior's and blendSpan's, so the pixels are the same as
+// sampling a span and blending it.
+
+#ifdef __SSE2__
+// round(x · y / 255) on 16-bit lanes holding bytes (blendSpan's mul255x8).
+inline __m128i mulBytes255(__m128i x, __m128i y) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Four samples (16-bit channels, two a register) scaled by the modulation; "add" is blended onto
+// dst[0..3] at once (returns true). Every group is blended, clear or opaque alike: tests to skip
+// those cost more in mispredicted branches at a part's edges than they save.
+template <BlendKind Kind, bool Modulated>
+inline bool modulateOrAdd(__m128i& s01, __m128i& s23, __m128i mod16, Px* dst) {
+    if (Modulated) {
+        s01 = mulBytes255(s01, mod16);
+        s23 = mulBytes255(s23, mod16);
+    }
+    if (Kind != BlendKind::Add) return false;
+    auto* const out = reinterpret_cast<__m128i*>(dst);
+    _mm_storeu_si128(out, _mm_adds_epu8(_mm_packus_epi16(s01, s23), _mm_loadu_si128(out)));
+    return true;
+}
+
+// "Over" of four samples given each one's alpha over its four 16-bit channels.
+inline void overFourSamples(__m128i s01, __m128i s23, __m128i a01, __m128i a23, Px* dst) {
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    auto* const out = reinterpret_cast<__m128i*>(dst);
+    const __m128i d = _mm_loadu_si128(out);
+    const __m128i d01 = mulBytes255(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(c255, a01));
+    const __m128i d23 = mulBytes255(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(c255, a23));
+    _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(s01, d01), _mm_add_epi16(s23, d23)));
+}
+
+template <BlendKind Kind, bool Modulated>
+inline void blendFourSse2(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
+    if (modulateOrAdd<Kind, Modulated>(s01, s23, mod16, dst)) return;
+    overFourSamples(s01, s23, _mm_shufflehi_epi16(_mm_shufflelo_epi16(s01, 0xff), 0xff),
+                    _mm_shufflehi_epi16(_mm_shufflelo_epi16(s23, 0xff), 0xff), dst);
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_SSSE3 inline void blendFourSsse3(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
+    if (modulateOrAdd<Kind, Modulated>(s01, s23, mod16, dst)) return;
+    const __m128i alpha = _mm_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    overFourSamples(s01, s23, _mm_shuffle_epi8(s01, alpha), _mm_shuffle_epi8(s23, alpha), dst);
+}
+
+// The SSSE3 kernels take four samples at a time with their positions, weights and texel offsets
+// found in registers, two pixels sharing each filter step.
+struct FourPositions {
+    __m128i s, t;    // the four positions (16.16)
+    __m128i ds, dt;  // four steps
+};
+
+// The taps of four samples (pixels 0, 1 in top01/bot01, 2, 3 in top23/bot23) and their
+// horizontal weight words, loaded.
+struct FourTaps {
+    __m128i top01, bot01, top23, bot23;
+    __m128i hw;  // per pixel (128 − wx) | wx << 16
+};
+
+inline void loadFourTaps(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p, FourTaps& q) {
+    const __m128i wx = _mm_and_si128(_mm_srai_epi32(p.s, 9), _mm_set1_epi32(127));
+    q.hw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wx), _mm_slli_epi32(wx, 16));
+    // Byte offsets 4·x + 4·stride·y by one 16-bit multiply-add of (x, y) with (4, 4·stride):
+    // interior taps are >= 0, and the caller keeps 4·stride within 16 bits.
+    const __m128i xy = _mm_or_si128(_mm_srli_epi32(p.s, 16), _mm_and_si128(p.t, _mm_set1_epi32(static_cast<int>(0xffff0000u))));
+    alignas(16) uint32_t off[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(off), _mm_madd_epi16(xy, strideWords));
+    const auto* top0 = reinterpret_cast<const uint8_t*>(texels);
+    const uint8_t* bot0 = top0 + stride * 4;
+    auto two = [&](int k, __m128i& top, __m128i& bot) {
+        top = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(top0 + off[k]))),
+                                            reinterpret_cast<const double*>(top0 + off[k + 1])));
+        bot = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(bot0 + off[k]))),
+                                            reinterpret_cast<const double*>(bot0 + off[k + 1])));
+    };
+    two(0, q.top01, q.bot01);
+    two(2, q.top23, q.bot23);
+}
+
+// The first n < N pixels of a short group, by a loop of fixed length (no library call).
+template <int N>
+inline void copyShort(const Px* from, Px* to, int n) {
+    for (int k = 0; k < N; ++k)
+        if (k < n) to[k] = from[k];
+}
+
+// The four positions of the last one to three pixels of a run: the spare ones repeat the last
+// (their taps are inside too); the group is then blended in a copy of the target's pixels.
+inline FourPositions lastFour(int32_t s, int32_t t, int32_t ds, int32_t dt, int rest, const FourPositions& step) {
+    const int k1 = std::min(1, rest - 1), k2 = std::min(2, rest - 1);
+    return {_mm_setr_epi32(s, s + k1 * ds, s + k2 * ds, s + k2 * ds), _mm_setr_epi32(t, t + k1 * dt, t + k2 * dt, t + k2 * dt),
+            step.ds, step.dt};
+}
+
+// Pixels (a, b) of a pair filtered with the baseline's 16-bit steps (sampleInteriorSse2's): the
+// left taps of both, then the right ones, weighed vertically by wy (`wy` holds wy_a four times,
+// then wy_b), then horizontally in one multiply-add per pixel.
+inline __m128i filterPairSse2(__m128i top, __m128i bot, __m128i wy, __m128i hwa, __m128i hwb) {
+    const __m128i zero = _mm_setzero_si128();
+    // (left a, left b, right a, right b) in each row.
+    top = _mm_shuffle_epi32(top, 0xd8);
+    bot = _mm_shuffle_epi32(bot, 0xd8);
+    const __m128i tl = _mm_unpacklo_epi8(top, zero), tr = _mm_unpackhi_epi8(top, zero);
+    const __m128i bl = _mm_unpacklo_epi8(bot, zero), br = _mm_unpackhi_epi8(bot, zero);
+    // top·(128 − wy) + bottom·wy as top·128 + (bottom − top)·wy, exact in 16 bits.
+    const __m128i vl = _mm_add_epi16(_mm_slli_epi16(tl, 7), _mm_mullo_epi16(_mm_sub_epi16(bl, tl), wy));
+    const __m128i vr = _mm_add_epi16(_mm_slli_epi16(tr, 7), _mm_mullo_epi16(_mm_sub_epi16(br, tr), wy));
+    const __m128i ha = _mm_madd_epi16(_mm_unpacklo_epi16(vl, vr), hwa);
+    const __m128i hb = _mm_madd_epi16(_mm_unpackhi_epi16(vl, vr), hwb);
+    return _mm_packs_epi32(_mm_srli_epi32(ha, 14), _mm_srli_epi32(hb, 14));
+}
+
+template <BlendKind Kind, bool Modulated>
+inline void sampleBlendFourSse2(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16, Px* dst) {
+    FourTaps q;
+    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
+    // wy of pixels 0, 1 (and 2, 3) four times each, in words.
+    const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
+    const __m128i w16 = _mm_packs_epi32(wy, wy);
+    const __m128i w0011 = _mm_unpacklo_epi16(w16, w16);
+    const __m128i s01 = filterPairSse2(q.top01, q.bot01, _mm_unpacklo_epi32(w0011, w0011), _mm_shuffle_epi32(q.hw, 0x00),
+                                       _mm_shuffle_epi32(q.hw, 0x55));
+    const __m128i s23 = filterPairSse2(q.top23, q.bot23, _mm_unpackhi_epi32(w0011, w0011), _mm_shuffle_epi32(q.hw, 0xaa),
+                                       _mm_shuffle_epi32(q.hw, 0xff));
+    blendFourSse2<Kind, Modulated>(s01, s23, mod16, dst);
+}
+
+template <BlendKind Kind, bool Modulated>
+void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
+    FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
+                    _mm_set1_epi32(4 * ds), _mm_set1_epi32(4 * dt)};
+    const int rest = n & 3;
+    // With a whole group to spare, the last one to three pixels are the last group of four, blended
+    // on the target's pixels as they were before the run (its first pixels come out as the main
+    // loop leaves them) and stored after it.
+    alignas(16) Px last[4];
+    if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        p.s = _mm_add_epi32(p.s, p.ds);
+        p.t = _mm_add_epi32(p.t, p.dt);
+    }
+    if (rest && n >= 4) {
+        const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
+        const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
+                               p.ds, p.dt};
+        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    } else if (rest) {
+        Px four[4];
+        copyShort<4>(dst + i, four, rest);
+        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
+        copyShort<4>(four, dst + i, rest);
+    }
+}
+
+// Pixels K and K + 1 filtered: their taps' bytes ordered (top, bottom) per channel and column and
+// biased to signed (texel − 128), weighed vertically by the unsigned bytes (128 − wy, wy) in one
+// 8-bit multiply-add, then horizontally by (128 − wx, wx); the bias comes out as −128³ and is
+// added back. Every step is exact, so it equals lerpTexels.
+template <int K>
+ZV_SSSE3 inline __m128i filterPairSsse3(__m128i top, __m128i bot, __m128i vw, __m128i hw) {
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i back = _mm_set1_epi32(128 * 128 * 128);
+    top = _mm_xor_si128(_mm_shuffle_epi8(top, order), bias);
+    bot = _mm_xor_si128(_mm_shuffle_epi8(bot, order), bias);
+    const __m128i wa = _mm_shuffle_epi8(vw, _mm_set1_epi16(static_cast<int16_t>((4 * K + 1) << 8 | (4 * K))));
+    const __m128i wb = _mm_shuffle_epi8(vw, _mm_set1_epi16(static_cast<int16_t>((4 * K + 5) << 8 | (4 * K + 4))));
+    const __m128i va = _mm_maddubs_epi16(wa, _mm_unpacklo_epi8(top, bot));
+    const __m128i vb = _mm_maddubs_epi16(wb, _mm_unpackhi_epi8(top, bot));
+    const __m128i ha = _mm_madd_epi16(va, _mm_shuffle_epi32(hw, K == 0 ? 0x00 : 0xaa));
+    const __m128i hb = _mm_madd_epi16(vb, _mm_shuffle_epi32(hw, K == 0 ? 0x55 : 0xff));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(ha, back), 14), _mm_srai_epi32(_mm_add_epi32(hb, back), 14));
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_SSSE3 inline void sampleBlendFourSsse3(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16,
+                                          Px* dst) {
+    FourTaps q;
+    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
+    // Per pixel the bytes (128 − wy, wy).
+    const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
+    const __m128i vw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wy), _mm_slli_epi32(wy, 8));
+    blendFourSsse3<Kind, Modulated>(filterPairSsse3<0>(q.top01, q.bot01, vw, q.hw),
+                                    filterPairSsse3<2>(q.top23, q.bot23, vw, q.hw), mod16, dst);
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                               uint32_t mod) {
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
+    FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
+                    _mm_set1_epi32(4 * ds), _mm_set1_epi32(4 * dt)};
+    const int rest = n & 3;
+    // With a whole group to spare, the last one to three pixels are the last group of four, blended
+    // on the target's pixels as they were before the run (its first pixels come out as the main
+    // loop leaves them) and stored after it.
+    alignas(16) Px last[4];
+    if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        p.s = _mm_add_epi32(p.s, p.ds);
+        p.t = _mm_add_epi32(p.t, p.dt);
+    }
+    if (rest && n >= 4) {
+        const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
+        const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
+                               p.ds, p.dt};
+        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
+    } else if (rest) {
+        Px four[4];
+        copyShort<4>(dst + i, four, rest);
+        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
+        copyShort<4>(four, dst + i, rest);
+    }
+}
+
+// The AVX2 kernels: the SSSE3 ones eight pixels at a time. Each 256-bit filter step takes four
+// pixels, two in each 128-bit lane (0, 1 | 4, 5, then 2, 3 | 6, 7), so that packing the two
+// steps' results gives the eight in memory order.
+struct EightPositions {
+    __m256i s, t;
+    __m256i ds, dt;  // eight steps
+};
+
+ZV_AVX2 inline __m256i loadTwoPairsAvx2(const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* d) {
+    const __m128i lo = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                                     reinterpret_cast<const double*>(b)));
+    const __m128i hi = _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c))),
+                                                     reinterpret_cast<const double*>(d)));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+}
+
+// Pixels K, K + 1 (lane 0) and K + 4, K + 5 (lane 1) filtered as filterPairSsse3 does.
+template <int K>
+ZV_AVX2 inline __m256i filterPairsAvx2(__m256i top, __m256i bot, __m256i vw, __m256i hw) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                           0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i back = _mm256_set1_epi16(128);
+    top = _mm256_xor_si256(_mm256_shuffle_epi8(top, order), bias);
+    bot = _mm256_xor_si256(_mm256_shuffle_epi8(bot, order), bias);
+    const __m256i wa = _mm256_shuffle_epi8(vw, _mm256_set1_epi16(static_cast<int16_t>((4 * K + 1) << 8 | (4 * K))));
+    const __m256i wb = _mm256_shuffle_epi8(vw, _mm256_set1_epi16(static_cast<int16_t>((4 * K + 5) << 8 | (4 * K + 4))));
+    const __m256i va = _mm256_maddubs_epi16(wa, _mm256_unpacklo_epi8(top, bot));
+    const __m256i vb = _mm256_maddubs_epi16(wb, _mm256_unpackhi_epi8(top, bot));
+    const __m256i ha = _mm256_madd_epi16(va, _mm256_shuffle_epi32(hw, K == 0 ? 0x00 : 0xaa));
+    const __m256i hb = _mm256_madd_epi16(vb, _mm256_shuffle_epi32(hw, K == 0 ? 0x55 : 0xff));
+    // −128³ is −128 after the shift: added back once for both pixel pairs, in 16 bits.
+    return _mm256_add_epi16(_mm256_packs_epi32(_mm256_srai_epi32(ha, 14), _mm256_srai_epi32(hb, 14)), back);
+}
+
+ZV_AVX2 inline __m256i mulBytes255Avx2(__m256i x, __m256i y) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_AVX2 inline void sampleBlendEightAvx2(const Px* texels, ptrdiff_t stride, __m256i strideWords, const EightPositions& p,
+                                         __m256i mod16, Px* dst) {
+    const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+    const __m256i xy = _mm256_or_si256(_mm256_srli_epi32(p.s, 16), _mm256_and_si256(p.t, _mm256_set1_epi32(static_cast<int>(0xffff0000u))));
+    alignas(32) uint32_t off[8];  // byte offsets, as in loadFourSsse3
+    _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_madd_epi16(xy, strideWords));
+    const auto* t0 = reinterpret_cast<const uint8_t*>(texels);
+    const uint8_t* b0 = t0 + stride * 4;
+    const __m256i topA = loadTwoPairsAvx2(t0 + off[0], t0 + off[1], t0 + off[4], t0 + off[5]);
+    const __m256i botA = loadTwoPairsAvx2(b0 + off[0], b0 + off[1], b0 + off[4], b0 + off[5]);
+    const __m256i topB = loadTwoPairsAvx2(t0 + off[2], t0 + off[3], t0 + off[6], t0 + off[7]);
+    const __m256i botB = loadTwoPairsAvx2(b0 + off[2], b0 + off[3], b0 + off[6], b0 + off[7]);
+    const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(p.s, 9), c127), wy = _mm256_and_si256(_mm256_srai_epi32(p.t, 9), c127);
+    const __m256i hw = _mm256_or_si256(_mm256_sub_epi32(c128, wx), _mm256_slli_epi32(wx, 16));
+    const __m256i vw = _mm256_or_si256(_mm256_sub_epi32(c128, wy), _mm256_slli_epi32(wy, 8));
+    __m256i sA = filterPairsAvx2<0>(topA, botA, vw, hw), sB = filterPairsAvx2<2>(topB, botB, vw, hw);
+    if (Modulated) {
+        sA = mulBytes255Avx2(sA, mod16);
+        sB = mulBytes255Avx2(sB, mod16);
+    }
+    const __m256i px = _mm256_packus_epi16(sA, sB);
+    auto* const out = reinterpret_cast<__m256i*>(dst);
+    if (Kind == BlendKind::Add) {
+        _mm256_storeu_si256(out, _mm256_adds_epu8(px, _mm256_loadu_si256(out)));
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+    const __m256i alpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                           6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i dA = mulBytes255Avx2(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sA, alpha)));
+    const __m256i dB = mulBytes255Avx2(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sB, alpha)));
+    _mm256_storeu_si256(out, _mm256_packus_epi16(_mm256_add_epi16(sA, dA), _mm256_add_epi16(sB, dB)));
+}
+
+template <BlendKind Kind, bool Modulated>
+ZV_AVX2 void sampleBlendAvx2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const Px* const texels = tex.texels;  // kept in registers: the stores to dst may alias tex
+    const ptrdiff_t stride = tex.stride;
+    const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
+    const __m256i strideWords = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
+    const __m256i k = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i dsv = _mm256_set1_epi32(ds), dtv = _mm256_set1_epi32(dt);
+    EightPositions p{_mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(k, dsv)),
+                     _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(k, dtv)), _mm256_set1_epi32(8 * ds),
+                     _mm256_set1_epi32(8 * dt)};
+    const int rest = n & 7;
+    // As in sampleBlendSse2: the last one to seven pixels as the last group of eight.
+    alignas(32) Px last[8];
+    if (rest && n >= 8) _mm256_store_si256(reinterpret_cast<__m256i*>(last), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + n - 8)));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        sampleBlendEightAvx2<Kind, Modulated>(texels, stride, strideWords, p, mod16, dst + i);
+        p.s = _mm256_add_epi32(p.s, p.ds);
+        p.t = _mm256_add_epi32(p.t, p.dt);
+    }
+    if (rest && n >= 8) {
+        const EightPositions at{_mm256_add_epi32(_mm256_set1_epi32(s + (n - 8) * ds), _mm256_mullo_epi32(k, dsv)),
+                                _mm256_add_epi32(_mm256_set1_epi32(t + (n - 8) * dt), _mm256_mullo_epi32(k, dtv)), p.ds, p.dt};
+        sampleBlendEightAvx2<Kind, Modulated>(texels, stride, strideWords, at, mod16, last);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + n - 8), _mm256_load_si256(reinterpret_cast<const __m256i*>(last)));
+    } else if (rest) {
+        // The spare positions repeat the last one; the group is blended in a copy of the target.
+        const __m256i kk = _mm256_min_epi32(k, _mm256_set1_epi32(rest - 1));
+        const EightPositions last{_mm256_add_epi32(_mm256_set1_epi32(s + i * ds), _mm256_mullo_epi32(kk, dsv)),
+                                  _mm256_add_epi32(_mm256_set1_epi32(t + i * dt), _mm256_mullo_epi32(kk, dtv)), p.ds, p.dt};
+        Px eight[8];
+        copyShort<8>(dst + i, eight, rest);
+        sampleBlendEightAvx2<Kind, Modulated>(texels, stride, strideWords, last, mod16, eight);
+        copyShort<8>(eight, dst + i, rest);
+    }
+}
+
+#endif
+
+// A kernel that samples and blends an interior run in one pass.
+using FusedRun = void (*)(const TexView&, int32_t, int32_t, int32_t, int32_t, int, Px*, uint32_t);
+
+#ifdef __SSE2__
+template <BlendKind Kind>
+FusedRun fusedRunOf(KernelTier tier, bool modulated) {
+    switch (tier) {
+        case KernelTier::Avx2: return modulated ? sampleBlendAvx2<Kind, true> : sampleBlendAvx2<Kind, false>;
+        case KernelTier::Ssse3: return modulated ? sampleBlendSsse3<Kind, true> : sampleBlendSsse3<Kind, false>;
+        case KernelTier::Sse2: return modulated ? sampleBlendSse2<Kind, true> : sampleBlendSse2<Kind, false>;
+        case KernelTier::Portable: break;
+    }
+    return nullptr;
+}
+#endif
+
+// The fused kernel for a polygon's runs on the current tier, chosen once; null where the tier or
+// the blend has none (the runs are sampled into a span and blended).
+FusedRun fusedRunFor(const TexView& tex, const SpanBlender& blender) {
+#ifdef __SSE2__
+    // Byte offsets are found by 16-bit multiplies in the kernels.
+    if (tex.stride > 8191 || tex.y1 > 32767) return nullptr;
+    if (blender.kind == BlendKind::Over) return fusedRunOf<BlendKind::Over>(kernelTier(), blender.modulated());
+    if (blender.kind == BlendKind::Add) return fusedRunOf<BlendKind::Add>(kernelTier(), blender.modulated());
+#else
+    (void)tex;
+    (void)blender;
+#endif
+    return nullptr;
+}
+
+// dst[0, n) = blend(bilinear samples at (s, t) + k·(ds, dt)) for positions whose taps are all inside.
+void sampleBlendInterior(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                         const SpanBlender& blender, FusedRun fused, Px* span) {
+    if (n <= 0) return;
+    if (fused) {
+        fused(tex, s, t, ds, dt, n, dst, blender.modulate);
+        return;
+    }
+    sampleInterior(tex, s, t, ds, dt, n, span);
+    blendSpan(dst, span, n, blender);
+}
+
+// sampleRunWith<sampleClampedRun> with the blend: taps clamped to the frame at the run's ends.
+void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                    const SpanBlender& blender, FusedRun fused, Px* span) {
+    const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
+    const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
+    const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
+    if (n > 0 && std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
+        std::max<int64_t>(t, tEnd) < tHi) {
+        sampleBlendInterior(tex, s, t, ds, dt, n, dst, blender, fused, span);
+        return;
+    }
+    int sFirst, sLast, tFirst, tLast;
+    insideRange(s, ds, sLo, sHi, n, sFirst, sLast);
+    insideRange(t, dt, tLo, tHi, n, tFirst, tLast);
+    const int first = std::max(sFirst, tFirst), last = std::min(sLast, tLast);
+    if (first > last) {
+        sampleClampedRun(tex, s, t, ds, dt, n, span);
+        blendSpan(dst, span, n, blender);
+        return;
+    }
+    if (first > 0) {
+        sampleClampedRun(tex, s, t, ds, dt, first, span);
+        blendSpan(dst, span, first, blender);
+    }
+    sampleBlendInterior(tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, dst + first, blender, fused, span);
+    if (last + 1 < n) {
+        sampleClampedRun(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, n - last - 1, span);
+        blendSpan(dst + last + 1, span, n - last - 1, blender);
+    }
+}
+
+// ---- the texels a part can show -------------------------------------------------------------
+//
+// A skeleton's parts are rectangles of an atlas page with transparent margins, and a triangle of
+// a mesh covers a corner of one. The box of the non-zero texels inside a rectangle of a page, found
+// once and kept (the pages never change; a texture's serial is never reused): a sample whose taps
+// all lie outside it is zero, which "over" and "add" leave alone, so a run is clipped to it.
+struct ContentEntry {
+    uint64_t serial = 0;  // 0: free
+    int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
+    Texture::Box box;
+};
+
+class ContentBoxes {
+public:
+    Texture::Box within(const Texture& texture, int x0, int y0, int x1, int y1) {
+        if (m_slots.empty()) m_slots.resize(kSlots);
+        uint64_t h = texture.serial() * 0x9e3779b97f4a7c15ull;
+        for (int v : {x0, y0, x1, y1}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
+        size_t i = static_cast<size_t>(h >> 40) & (kSlots - 1);
+        for (;; i = (i + 1) & (kSlots - 1)) {
+            ContentEntry& e = m_slots[i];
+            if (e.serial == texture.serial() && e.rx0 == x0 && e.ry0 == y0 && e.rx1 == x1 && e.ry1 == y1) return e.box;
+            if (e.serial == 0) break;
+        }
+        // Past three quarters full, start again rather than probe long chains.
+        if (++m_used > kSlots * 3 / 4) {
+            std::fill(m_slots.begin(), m_slots.end(), ContentEntry{});
+            m_used = 1;
+            i = static_cast<size_t>(h >> 40) & (kSlots - 1);
+        }
+        ContentEntry& e = m_slots[i];
+        e = {texture.serial(), x0, y0, x1, y1, scan(texture, x0, y0, x1, y1)};
+        return e.box;
+    }
+
+private:
+    static constexpr size_t kSlots = 8192;
+
+    static Texture::Box scan(const Texture& texture, int x0, int y0, int x1, int y1) {
+        const Px* texels = reinterpret_cast<const Px*>(texture.pixels());
+        Texture::Box box{x1, y1, x0, y0};
+        for (int y = y0; y < y1; ++y) {
+            const Px* row = texels + static_cast<ptrdiff_t>(y) * texture.width();
+            int first = x0;
+            while (first < x1 && row[first] == 0) ++first;
+            if (first == x1) continue;
+            int last = x1 - 1;
+            while (row[last] == 0) --last;
+            box.x0 = std::min(box.x0, first);
+            box.x1 = std::max(box.x1, last + 1);
+            box.y0 = std::min(box.y0, y);
+            box.y1 = y + 1;
+        }
+        if (box.x1 <= box.x0) box = {};
+        return box;
+    }
+
+    std::vector<ContentEntry> m_slots;
+    size_t m_used = 0;
+};
+
+ContentBoxes& contentBoxes() {
+    static ContentBoxes boxes;
+    return boxes;
+}
+
+// The 16.16 positions a sample may be non-zero at, along one axis: its taps i = s >> 16 and i + 1
+// (clamped to [0, size)) reach [b0, b1). Unbounded where the box meets the frame's edge.
+struct SampleWindow {
+    int64_t sLo, sHi, tLo, tHi;
+};
+
+SampleWindow windowOf(const Texture::Box& b, int width, int height) {
+    constexpr int64_t kFar = INT64_C(1) << 50;
+    return {b.x0 > 0 ? static_cast<int64_t>(b.x0 - 1) << 16 : -kFar, b.x1 < width ? static_cast<int64_t>(b.x1) << 16 : kFar,
+            b.y0 > 0 ? static_cast<int64_t>(b.y0 - 1) << 16 : -kFar, b.y1 < height ? static_cast<int64_t>(b.y1) << 16 : kFar};
 }
 
 // A triangle or convex quad in screen space whose texel coordinates are one affine map of the
 // pixel (every 2-D skeleton and particle triangle): the map is stepped in 16.16 along each run,
-// with no division per pixel, and sampled by the tiered kernels with clamp-to-edge taps.
+// with no division per pixel, and sampled by the tiered kernels with clamp-to-edge taps. With a
+// `window`, each run is first cut to the positions whose samples may be non-zero.
 void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& pu, const Plane& pv,
-                       const TexView* tex, uint32_t fill, const Target& target, const SpanBlender& blender) {
+                       const TexView* tex, uint32_t fill, const Target& target, const SpanBlender& blender,
+                       const SampleWindow* window = nullptr) {
     Scratch& sc = scratch();
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
-    const int32_t ds = tex ? toFixed(pu.a) : 0, dt = tex ? toFixed(pv.a) : 0;
+    if (!tex) {
+        forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int) {
+            g_covered += static_cast<uint64_t>(count);
+            fillSpan(target.row(y) + x0, fill, count, blender);
+        });
+        return;
+    }
+    const int32_t ds = toFixed(pu.a), dt = toFixed(pv.a);
+    const FusedRun fused = fusedRunFor(*tex, blender);
+    // Runs wholly inside both the frame's interior (all four taps inside) and the window, the
+    // common case, go straight to the kernel after one test.
+    SampleWindow direct{static_cast<int64_t>(tex->x0) << 16, static_cast<int64_t>(tex->x1 - 1) << 16,
+                        static_cast<int64_t>(tex->y0) << 16, static_cast<int64_t>(tex->y1 - 1) << 16};
+    if (window) {
+        direct = {std::max(direct.sLo, window->sLo), std::min(direct.sHi, window->sHi), std::max(direct.tLo, window->tLo),
+                  std::min(direct.tHi, window->tHi)};
+    }
     forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
         g_covered += static_cast<uint64_t>(count);
-        if (!tex) {
-            fillSpan(target.row(y) + x0, fill, count, blender);
-            return;
-        }
         // Stepped from where the run starts unclipped: a pixel does not depend on the clip.
         const double xc = from + 0.5, yc = y + 0.5;
-        const int32_t s = clampFixed(toFixed(pu.a * xc + pu.b * yc + pu.c - 0.5) + int64_t{x0 - from} * ds);
-        const int32_t t = clampFixed(toFixed(pv.a * xc + pv.b * yc + pv.c - 0.5) + int64_t{x0 - from} * dt);
-        sampleRunWith<sampleClampedRun>(*tex, s, t, ds, dt, count, span);
-        blendSpan(target.row(y) + x0, span, count, blender);
+        int32_t s = toFixedRun(pu.a * xc + pu.b * yc + pu.c - 0.5), t = toFixedRun(pv.a * xc + pv.b * yc + pv.c - 0.5);
+        if (x0 != from) {
+            s = clampFixed(int64_t{s} + int64_t{x0 - from} * ds);
+            t = clampFixed(int64_t{t} + int64_t{x0 - from} * dt);
+        }
+        const int64_t sEnd = s + static_cast<int64_t>(ds) * (count - 1), tEnd = t + static_cast<int64_t>(dt) * (count - 1);
+        const bool inside = std::min<int64_t>(s, sEnd) >= direct.sLo && std::max<int64_t>(s, sEnd) < direct.sHi &&
+                            std::min<int64_t>(t, tEnd) >= direct.tLo && std::max<int64_t>(t, tEnd) < direct.tHi;
+        if (inside && fused) {
+            fused(*tex, s, t, ds, dt, count, target.row(y) + x0, blender.modulate);
+            return;
+        }
+        if (window) {
+            if (!(std::min<int64_t>(s, sEnd) >= window->sLo && std::max<int64_t>(s, sEnd) < window->sHi &&
+                  std::min<int64_t>(t, tEnd) >= window->tLo && std::max<int64_t>(t, tEnd) < window->tHi)) {
+                int sFirst, sLast, tFirst, tLast;
+                insideRange(s, ds, window->sLo, window->sHi, count, sFirst, sLast);
+                insideRange(t, dt, window->tLo, window->tHi, count, tFirst, tLast);
+                const int first = std::max(sFirst, tFirst), last = std::min(sLast, tLast);
+                if (first > last) return;
+                s += ds * first;
+                t += dt * first;
+                x0 += first;
+                count = last - first + 1;
+            }
+        }
+        sampleBlendRun(*tex, s, t, ds, dt, count, target.row(y) + x0, blender, fused, span);
     });
+}
+
+// The window of a textured polygon's non-zero samples, from the box of the non-zero texels
+// around its corners' texel coordinates; false where that is not worth it or not safe (a map
+// so minified that the corners' snapping moves a sample by a texel or more). An empty window
+// (sLo >= sHi) means every sample is zero.
+bool contentWindow(const Texture& texture, const Vertex* const* v, int n, const Plane& pu, const Plane& pv, double tw,
+                   double th, SampleWindow& out) {
+    if (std::abs(pu.a) + std::abs(pu.b) > 64 || std::abs(pv.a) + std::abs(pv.b) > 64) return false;
+    double u0 = v[0]->u * tw, u1 = u0, v0 = v[0]->v * th, v1 = v0;
+    for (int k = 1; k < n; ++k) {
+        u0 = std::min(u0, v[k]->u * tw); u1 = std::max(u1, v[k]->u * tw);
+        v0 = std::min(v0, v[k]->v * th); v1 = std::max(v1, v[k]->v * th);
+    }
+    // Taps reach half a texel and one more beyond a sample; a texel more for rounding.
+    constexpr double kMargin = 3;
+    const int w = texture.width(), h = texture.height();
+    const int x0 = static_cast<int>(std::clamp(std::floor(u0 - kMargin), 0.0, double(w)));
+    const int x1 = static_cast<int>(std::clamp(std::ceil(u1 + kMargin), 0.0, double(w)));
+    const int y0 = static_cast<int>(std::clamp(std::floor(v0 - kMargin), 0.0, double(h)));
+    const int y1 = static_cast<int>(std::clamp(std::ceil(v1 + kMargin), 0.0, double(h)));
+    if (x0 >= x1 || y0 >= y1) return false;
+    const Texture::Box box = contentBoxes().within(texture, x0, y0, x1, y1);
+    if (box.x1 <= box.x0) {
+        out = {0, 0, 0, 0};  // every sample is zero
+        return true;
+    }
+    // Inside the frame no tap leaves the rectangle, so the box's sides bound them; where it meets
+    // the frame's edge the clamped taps repeat that edge outward (windowOf leaves it open).
+    out = windowOf(box, w, h);
+    return true;
 }
 
 bool snapToGrid(double x, double y, int64_t& X, int64_t& Y) {
@@ -1675,11 +2280,13 @@ void drawAffineTriangles(const DrawCommand& cmd, const Mat3d& g, const Target& t
         }
         const uint32_t pre = premultiplied(color);
         if (texture) {
-            if (perVertexColor) {
-                if (pre == 0 && cmd.blend == BlendFunc::normal()) continue;
-                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, SpanBlender::make(cmd.blend, pre));
+            const SpanBlender own = perVertexColor ? SpanBlender::make(cmd.blend, pre) : blender;
+            if (perVertexColor && pre == 0 && cmd.blend == BlendFunc::normal()) continue;
+            SampleWindow window;
+            if (own.kind != BlendKind::Generic && contentWindow(*texture, v, n, pu, pv, tw, th, window)) {
+                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, own, &window);
             } else {
-                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, blender);
+                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, own);
             }
         } else {
             drawAffinePolygon(X, Y, n, pu, pv, nullptr, pre, target, blender);
