@@ -297,21 +297,81 @@ std::optional<Image> decodePng(const std::vector<uint8_t>& data, const std::stri
     return decodePng(data.data(), data.size(), nameForLog);
 }
 
+namespace {
+
+// One pixel as the file stores it: straight RGBA, or the colour over black.
+inline uint8_t* storedPixel(const uint8_t* rgba, bool withAlpha, uint8_t* o) {
+    if (withAlpha) {
+        const unsigned a = rgba[3];
+        for (int c = 0; c < 3; ++c) *o++ = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (rgba[c] * 255u + a / 2) / a));
+        *o++ = static_cast<uint8_t>(a);
+    } else {
+        *o++ = rgba[0]; *o++ = rgba[1]; *o++ = rgba[2];
+    }
+    return o;
+}
+
+#ifdef ZV_HAVE_LIBDEFLATE
+void putBe32(std::vector<uint8_t>& out, uint32_t v) {
+    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    out.insert(out.end(), b, b + 4);
+}
+
+void putChunk(std::vector<uint8_t>& out, const char* type, const uint8_t* data, size_t size) {
+    putBe32(out, static_cast<uint32_t>(size));
+    const size_t at = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (size > 0) out.insert(out.end(), data, data + size);
+    putBe32(out, libdeflate_crc32(0, out.data() + at, size + 4));
+}
+
+// The photos are saved while the game runs (a level's end): libpng's default compression took
+// 70-170 ms of one frame. Rows filtered with "Sub" and deflated at a fast level take a few ms and
+// come out about as small (flat colours and soft gradients).
+std::vector<uint8_t> encodeFast(int width, int height, const uint8_t* rgba, bool withAlpha) {
+    const size_t bpp = withAlpha ? 4 : 3;
+    const size_t rowBytes = static_cast<size_t>(width) * bpp;
+    std::vector<uint8_t> raw((rowBytes + 1) * static_cast<size_t>(height));
+    std::vector<uint8_t> row(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* o = row.data();
+        for (int x = 0; x < width; ++x, rgba += 4) o = storedPixel(rgba, withAlpha, o);
+        uint8_t* f = raw.data() + static_cast<size_t>(y) * (rowBytes + 1);
+        *f++ = 1;  // Sub: each byte less the same byte of the pixel to its left
+        for (size_t i = 0; i < bpp; ++i) f[i] = row[i];
+        for (size_t i = bpp; i < rowBytes; ++i) f[i] = static_cast<uint8_t>(row[i] - row[i - bpp]);
+    }
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> deflater(libdeflate_alloc_compressor(3),
+                                                                                       libdeflate_free_compressor);
+    if (!deflater) return {};
+    std::vector<uint8_t> packed(libdeflate_zlib_compress_bound(deflater.get(), raw.size()));
+    const size_t packedSize = libdeflate_zlib_compress(deflater.get(), raw.data(), raw.size(), packed.data(), packed.size());
+    if (packedSize == 0) return {};
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    out.reserve(packedSize + 64);
+    std::vector<uint8_t> header;
+    putBe32(header, static_cast<uint32_t>(width));
+    putBe32(header, static_cast<uint32_t>(height));
+    const uint8_t rest[5] = {8, uint8_t(withAlpha ? 6 : 2), 0, 0, 0};  // 8-bit RGBA / RGB, not interlaced
+    header.insert(header.end(), rest, rest + 5);
+    putChunk(out, "IHDR", header.data(), header.size());
+    putChunk(out, "IDAT", packed.data(), packedSize);
+    putChunk(out, "IEND", nullptr, 0);
+    return out;
+}
+#endif
+
+}  // namespace
+
 std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgba, bool withAlpha) {
     if (width <= 0 || height <= 0 || rgba == nullptr) return {};
+#ifdef ZV_HAVE_LIBDEFLATE
+    if (std::vector<uint8_t> fast = encodeFast(width, height, rgba, withAlpha); !fast.empty()) return fast;
+#endif
     const size_t count = static_cast<size_t>(width) * height;
     std::vector<uint8_t> rows(count * (withAlpha ? 4 : 3));
     uint8_t* o = rows.data();
-    for (size_t i = 0; i < count; ++i, rgba += 4) {
-        if (withAlpha) {
-            const unsigned a = rgba[3];
-            for (int c = 0; c < 3; ++c)
-                *o++ = a == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (rgba[c] * 255u + a / 2) / a));
-            *o++ = static_cast<uint8_t>(a);
-        } else {
-            *o++ = rgba[0]; *o++ = rgba[1]; *o++ = rgba[2];
-        }
-    }
+    for (size_t i = 0; i < count; ++i, rgba += 4) o = storedPixel(rgba, withAlpha, o);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

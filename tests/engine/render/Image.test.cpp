@@ -34,6 +34,22 @@ TEST(Image, RgbEncodingDropsAlphaAndReadsBackOpaque) {
     EXPECT_EQ(back->pixels, expected);
 }
 
+TEST(Image, WhatWeWriteLibpngReadsAlike) {
+    // Our own writer is checked by the independent reader: colour and alpha, odd sizes, one column.
+    struct Case { int w, h; bool alpha; };
+    for (const Case c : {Case{37, 23, true}, Case{37, 23, false}, Case{1, 9, true}, Case{5, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.alpha ? " rgba" : " rgb"));
+        const std::vector<uint8_t> pixels = testpics::softBlob(c.w, c.h, 3);
+        const std::vector<uint8_t> png = encodePng(c.w, c.h, pixels.data(), c.alpha);
+        const auto ours = decodePng(png, "ours.png");
+        const auto general = decodePngGeneral(png.data(), png.size(), "ours.png");
+        ASSERT_TRUE(ours && general);
+        EXPECT_EQ(general->width, c.w);
+        EXPECT_EQ(general->height, c.h);
+        EXPECT_EQ(ours->pixels, general->pixels);
+    }
+}
+
 TEST(Image, DamagedFilesFailWithALogLine) {
     const std::vector<uint8_t> good = encodePng(16, 16, testpics::softBlob(16, 16).data(), true);
     struct Case { const char* name; std::vector<uint8_t> bytes; };
