@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include <malloc.h>
-
 #include "bridge/demoClass.hpp"
 #include "core/Globals.hpp"
 #include "core/SkeletonDataCache.hpp"
@@ -52,11 +50,8 @@ void replaceWith(zv::Scene* scene, SceneChange how) {
 // what is in use then is kept for the run, with the skeletons they build or preload, since the
 // player keeps coming back to them.
 void dropUnusedNow() {
-    const size_t skeletons = releaseUnusedSkeletonData();
-    const size_t pictures = zv::TextureCache::instance().removeUnusedTextures();
-    // Freed pictures sit between live blocks of the heap; hand their pages back, or the next
-    // scene's pictures land elsewhere and the process grows by both.
-    if (skeletons + pictures > 0) malloc_trim(0);
+    releaseUnusedSkeletonData();
+    zv::TextureCache::instance().removeUnusedTextures();
 }
 
 void dropUnusedPicturesAfter(SceneChange how, bool atAMenu) {
