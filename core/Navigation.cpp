@@ -66,7 +66,23 @@ void dropUnusedPicturesAfter(SceneChange how, bool atAMenu) {
         "drop-unused-pictures");
 }
 
-bool changeScene(std::string_view className, SceneChange how, bool atAMenu) {
+// The introduction's pictures, held while its level plays: the level's later scenes show some of
+// them again (a rules panel), and they are let go when the level is over.
+std::vector<zv::Ref<zv::Texture>>& heldForTheLevel() {
+    static std::vector<zv::Ref<zv::Texture>> held;
+    return held;
+}
+
+enum class Into { Menu, Introduction, LevelStart, Scene };
+
+bool changeScene(std::string_view className, SceneChange how, Into into) {
+    const bool atAMenu = into == Into::Menu;
+    if (into != Into::Scene) heldForTheLevel().clear();
+    if (into == Into::LevelStart)
+        zv::TextureCache::instance().forEach([](const std::string&, const zv::Texture& texture, bool kept) {
+            if (!kept && texture.referenceCount() > 1)
+                heldForTheLevel().emplace_back(const_cast<zv::Texture*>(&texture));
+        });
     dropUnusedNow();
     setKeepingSkeletonData(atAMenu);
     zv::Scene* scene = createSceneNamed(className);
@@ -124,15 +140,15 @@ std::vector<std::string> registeredSceneNames() {
     return names;  // the map keeps them sorted
 }
 
-bool goToScene(std::string_view className, SceneChange how) { return changeScene(className, how, false); }
+bool goToScene(std::string_view className, SceneChange how) { return changeScene(className, how, Into::Scene); }
 
-void goToIntroduction(SceneChange how) { changeScene("IntroductionScreen", how, false); }
-void goToLevelBook(SceneChange how) { changeScene("LevelScreen3", how, true); }
-void goToHome(SceneChange how) { changeScene("MainScreenPostWed", how, true); }
+void goToIntroduction(SceneChange how) { changeScene("IntroductionScreen", how, Into::Introduction); }
+void goToLevelBook(SceneChange how) { changeScene("LevelScreen3", how, Into::Menu); }
+void goToHome(SceneChange how) { changeScene("MainScreenPostWed", how, Into::Menu); }
 
 bool goToFirstSceneOfLevel(int levelId, SceneChange how) {
     const LevelEntry* level = findLevel(levelId);
-    return level && goToScene(level->firstScene, how);
+    return level && changeScene(level->firstScene, how, Into::LevelStart);
 }
 
 void GlobalNext() { nextLevel(SceneChange::roundFade(1.0f)); }
