@@ -1,6 +1,10 @@
 #include "app/GameApp.hpp"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/BuildSettings.hpp"
 #include "core/Globals.hpp"
@@ -14,8 +18,10 @@
 #include "engine/files/FileUtils.hpp"
 #include "engine/platform/View.hpp"
 #include "engine/platform/android/AndroidGlue.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/Scheduler.hpp"
 #include "engine/storage/UserDefault.hpp"
 
 namespace {
@@ -46,6 +52,57 @@ void clearSkeletonCacheIndex(zv::UserDefault& store) {
         store.setBoolForKey("SpineDataFlag_" + atlas, false);
         store.flush();
     }
+}
+// ZV_MEMORY_LOG=1: each time the resident set reaches a new high (by a megabyte or more), one
+// line to stderr with the running scene, the resident set, the cached pictures' bytes and the
+// largest cached pictures, to find which scene and which pictures make the peak.
+size_t residentBytes() {
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * 4096ul : 0;
+}
+
+std::string runningSceneName() {
+    zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
+    if (scene && scene->isTransition() && scene->getInScene()) scene = scene->getInScene();
+    if (!scene) return "-";
+    return scene->getChildren().empty() ? scene->typeName() : scene->getChildren().front()->typeName();
+}
+
+void logMemoryHighs() {
+    static size_t peak;
+    const size_t resident = residentBytes();
+    if (resident < peak + (1u << 20)) return;
+    peak = resident;
+    const zv::TextureCache& cache = zv::TextureCache::instance();
+    struct Entry {
+        std::string name;
+        size_t bytes;
+        bool kept;
+    };
+    std::vector<Entry> entries;
+    size_t keptBytes = 0;
+    cache.forEach([&](const std::string& name, const zv::Texture& texture, bool kept) {
+        entries.push_back({name, texture.pixelData().size(), kept});
+        if (kept) keptBytes += texture.pixelData().size();
+    });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.bytes > b.bytes; });
+    std::fprintf(stderr, "memory: %s rss %.1f MB, live pictures %.1f MB, %zu cached %.1f MB (kept %.1f MB):",
+                 runningSceneName().c_str(), resident / 1048576.0, zv::Texture::liveTextureBytes() / 1048576.0, cache.size(), cache.pixelBytes() / 1048576.0, keptBytes / 1048576.0);
+    for (size_t i = 0; i < entries.size() && i < 12; ++i)
+        std::fprintf(stderr, " %s %.1f%s", entries[i].name.c_str(), entries[i].bytes / 1048576.0,
+                     entries[i].kept ? "k" : "");
+    std::fprintf(stderr, "\n");
+}
+
+void startMemoryLog() {
+    static int target;
+    const char* wanted = std::getenv("ZV_MEMORY_LOG");
+    if (!wanted || !*wanted || std::string(wanted) == "0") return;
+    zv::Director::getInstance()->getScheduler().scheduleUpdate(&target, 1000, false, [](float) { logMemoryHighs(); });
 }
 }  // namespace
 
@@ -100,6 +157,7 @@ bool GameApp::applicationDidFinishLaunching() {
     setScenePhotoTaker(saveScenePhoto);
     director->setSceneReplaceHook(applySceneVerticalScale);
     director->runWithScene(firstScene());
+    startMemoryLog();
     demoClass::Hide_Small_Ad();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "bridge/demoClass.hpp"
 #include "core/Globals.hpp"
+#include "core/SkeletonDataCache.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -41,23 +42,58 @@ void replaceWith(zv::Scene* scene, SceneChange how) {
     zv::Director::getInstance()->replaceScene(shown);
 }
 
-// At the book, home or a level's introduction, a level is over (or not begun): the pictures no
-// scene uses any more are dropped once the scenes left are gone (after the change's transition
-// and the frame that releases them), so a run through every level does not hold every level's
-// pictures. A level's own scenes keep finding theirs, since nothing is dropped while it plays,
-// and the book's and the home screen's pictures are kept for the run, as the player comes back
-// to them. (Skeletons stay cached as the game caches them, their atlases' pictures with them.)
+// Pictures and cached skeletons nothing holds any more are let go at every change of scene: once
+// before the next scene is built (the scene being left still holds its own, so they stay, and the
+// new scene finds those it shares with it), and again once the old scene is gone (after the
+// change's transition and the frame that releases it). So a level's scenes, the previous level's
+// characters and an earlier scene's backgrounds are not all alive together. At the book and home
+// what is in use then is kept for the run, with the skeletons they build or preload, since the
+// player keeps coming back to them.
+void dropUnusedNow() {
+    releaseUnusedSkeletonData();
+    zv::TextureCache::instance().removeUnusedTextures();
+}
+
 void dropUnusedPicturesAfter(SceneChange how, bool atAMenu) {
     static int dropTimer;
     constexpr float kAfterTheOldSceneIsGone = 0.25f;
     zv::Director::getInstance()->getScheduler().scheduleOnce(
         [atAMenu](float) {
-            zv::TextureCache& cache = zv::TextureCache::instance();
-            if (atAMenu) cache.keepTexturesInUse();
-            cache.removeUnusedTextures();
+            if (atAMenu) zv::TextureCache::instance().keepTexturesInUse();
+            dropUnusedNow();
         },
         &dropTimer, (how.kind == SceneChange::Kind::Cut ? 0.0f : how.seconds) + kAfterTheOldSceneIsGone, false,
         "drop-unused-pictures");
+}
+
+// The introduction's pictures, held while its level plays: the level's later scenes show some of
+// them again (a rules panel), and they are let go when the level is over.
+std::vector<zv::Ref<zv::Texture>>& heldForTheLevel() {
+    static std::vector<zv::Ref<zv::Texture>> held;
+    return held;
+}
+
+enum class Into { Menu, Introduction, LevelStart, Scene };
+
+bool changeScene(std::string_view className, SceneChange how, Into into) {
+    const bool atAMenu = into == Into::Menu;
+    if (into != Into::Scene) heldForTheLevel().clear();
+    if (into == Into::LevelStart)
+        zv::TextureCache::instance().forEach([](const std::string&, const zv::Texture& texture, bool kept) {
+            if (!kept && texture.referenceCount() > 1)
+                heldForTheLevel().emplace_back(const_cast<zv::Texture*>(&texture));
+        });
+    dropUnusedNow();
+    setKeepingSkeletonData(atAMenu);
+    zv::Scene* scene = createSceneNamed(className);
+    setKeepingSkeletonData(false);
+    if (!scene) {
+        zv::log("navigation: no scene named %.*s", static_cast<int>(className.size()), className.data());
+        return false;
+    }
+    replaceWith(scene, how);
+    dropUnusedPicturesAfter(how, atAMenu);
+    return true;
 }
 
 void openPopup(std::string_view name, zv::Node* over, PopupPlace place) {
@@ -104,29 +140,15 @@ std::vector<std::string> registeredSceneNames() {
     return names;  // the map keeps them sorted
 }
 
-bool goToScene(std::string_view className, SceneChange how) {
-    zv::Scene* scene = createSceneNamed(className);
-    if (!scene) {
-        zv::log("navigation: no scene named %.*s", static_cast<int>(className.size()), className.data());
-        return false;
-    }
-    replaceWith(scene, how);
-    return true;
-}
+bool goToScene(std::string_view className, SceneChange how) { return changeScene(className, how, Into::Scene); }
 
-void goToIntroduction(SceneChange how) {
-    if (goToScene("IntroductionScreen", how)) dropUnusedPicturesAfter(how, false);
-}
-void goToLevelBook(SceneChange how) {
-    if (goToScene("LevelScreen3", how)) dropUnusedPicturesAfter(how, true);
-}
-void goToHome(SceneChange how) {
-    if (goToScene("MainScreenPostWed", how)) dropUnusedPicturesAfter(how, true);
-}
+void goToIntroduction(SceneChange how) { changeScene("IntroductionScreen", how, Into::Introduction); }
+void goToLevelBook(SceneChange how) { changeScene("LevelScreen3", how, Into::Menu); }
+void goToHome(SceneChange how) { changeScene("MainScreenPostWed", how, Into::Menu); }
 
 bool goToFirstSceneOfLevel(int levelId, SceneChange how) {
     const LevelEntry* level = findLevel(levelId);
-    return level && goToScene(level->firstScene, how);
+    return level && changeScene(level->firstScene, how, Into::LevelStart);
 }
 
 void GlobalNext() { nextLevel(SceneChange::roundFade(1.0f)); }

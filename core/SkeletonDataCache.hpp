@@ -21,3 +21,12 @@ constexpr int kSkeletonCacheSlots = 200;
 zv::skeleton::SkeletonData* cachedSkeletonData(int slot);
 /// Empties the in-memory table (a new run; tests).
 void resetSkeletonDataCache();
+
+/// While on, every skeleton built through the cache is marked as kept for the run (the menus'
+/// skeletons and those the level book preloads, which the player comes back to).
+void setKeepingSkeletonData(bool on);
+/// Lets go of the cached skeletons nothing but the cache uses and none marked kept, with the
+/// atlas pictures only they held (dropped from the texture cache too, so their pixels are freed).
+/// Their index entries stay: the next skeleton of such an atlas parses its files again into the
+/// same slot. Returns how many were let go.
+size_t releaseUnusedSkeletonData();

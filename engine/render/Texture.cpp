@@ -13,6 +13,7 @@ Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string
     : m_width(width), m_height(height), m_pixels(std::move(pixels)), m_name(std::move(name)) {
     static std::atomic<uint64_t> serials{0};
     m_serial = ++serials;
+    liveTextureBytes() += m_pixels.size();
     m_opaque = true;
     for (size_t i = 3; i < m_pixels.size(); i += 4)
         if (m_pixels[i] != 255) { m_opaque = false; break; }
@@ -42,7 +43,15 @@ Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string
 }
 
 // What the rasterizer kept of this texture's pictures goes with it.
-Texture::~Texture() { raster::kept::forgetTexture(m_serial); }
+Texture::~Texture() {
+    liveTextureBytes() -= m_pixels.size();
+    raster::kept::forgetTexture(m_serial);
+}
+
+std::atomic<size_t>& Texture::liveTextureBytes() {
+    static std::atomic<size_t> bytes{0};
+    return bytes;
+}
 
 Texture* Texture::createWithPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * height * 4) {

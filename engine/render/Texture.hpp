@@ -1,5 +1,6 @@
 #pragma once
 // A picture in memory: 8-bit RGBA, premultiplied alpha, rows top to bottom.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     [[nodiscard]] uint64_t serial() const { return m_serial; }
 
     ~Texture() override;
+
+    /// The pixel bytes of every texture alive now, cached or not (memory accounting).
+    static std::atomic<size_t>& liveTextureBytes();
 
 private:
     Texture(int width, int height, std::vector<uint8_t> pixels, std::string name);

@@ -66,4 +66,15 @@ size_t TextureCache::removeUnusedTextures() {
     return removed;
 }
 
+size_t TextureCache::pixelBytes() const {
+    size_t bytes = 0;
+    for (const auto& entry : m_textures) bytes += entry.second->pixelData().size();
+    return bytes;
+}
+
+void TextureCache::forEach(
+    const std::function<void(const std::string& name, const Texture& texture, bool kept)>& visit) const {
+    for (const auto& [name, texture] : m_textures) visit(name, *texture, m_kept.count(name) != 0);
+}
+
 }  // namespace zv

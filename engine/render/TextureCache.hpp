@@ -1,5 +1,6 @@
 #pragma once
 // Shared textures keyed by file name, loaded through the asset search paths.
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +32,10 @@ public:
     /// pictures of the menus a player keeps coming back to). removeAllTextures() clears the marks.
     void keepTexturesInUse();
     [[nodiscard]] size_t size() const { return m_textures.size(); }
+    /// The pixel bytes of every cached texture (what the cache holds alive, shared or not).
+    [[nodiscard]] size_t pixelBytes() const;
+    /// Calls `visit` for every cached texture, with whether it is kept for the run.
+    void forEach(const std::function<void(const std::string& name, const Texture& texture, bool kept)>& visit) const;
 
 private:
     TextureCache() = default;

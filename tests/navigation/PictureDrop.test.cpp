@@ -1,9 +1,11 @@
-// Once a level is left (for the book, home or an introduction) the pictures no scene uses are
-// dropped; while a level plays, every picture stays cached, and the menus' pictures for the run.
+// At every change of scene the pictures (and cached skeletons) no scene holds are dropped; the
+// next scene finds the pictures it shares with the one left, and the menus keep theirs for the run.
 #include <gtest/gtest.h>
 
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
+#include "core/SkeletonDataCache.hpp"
+#include "engine/storage/UserDefault.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/support/GameFixture.hpp"
@@ -37,23 +39,70 @@ TEST_F(PictureDropTest, OnlyPicturesNothingUsesAreRemoved) {
     EXPECT_EQ(cache.removeUnusedTextures(), 1u);
 }
 
-TEST_F(PictureDropTest, ALevelKeepsItsPicturesAndLeavingItDropsThemAfterTheChange) {
+TEST_F(PictureDropTest, ASwitchInsideALevelKeepsWhatTheNextSceneSharesAndDropsTheRestAfterTheChange) {
     RunningLevel = 40;
     ASSERT_TRUE(goToScene("RingFinding1"));
     advance(1.0);
     ASSERT_TRUE(cached("RF_CARPET.png"));
-    // The level's next scene: nothing is dropped, the first scene's pictures stay for a replay.
+    std::map<std::string, const zv::Texture*> before;
+    zv::TextureCache::instance().forEach(
+        [&](const std::string& name, const zv::Texture& texture, bool) { before[name] = &texture; });
+
     ASSERT_TRUE(goToScene("RingFinding2", SceneChange::fade(0.5f)));
-    advance(2.0);
+    advance(0.1);  // mid-change: the old scene still shows its pictures
     EXPECT_TRUE(cached("RF_CARPET.png"));
+    advance(1.0);
+    EXPECT_FALSE(cached("RF_CARPET.png"));  // only the first scene drew it
+    // What the second scene shares with the first is the same decoded picture, not a second one.
+    int shared = 0;
+    zv::TextureCache::instance().forEach([&](const std::string& name, const zv::Texture& texture, bool) {
+        if (const auto it = before.find(name); it != before.end()) {
+            EXPECT_EQ(it->second, &texture) << name;
+            ++shared;
+        }
+    });
+    EXPECT_GT(shared, 0);
 
     goToIntroduction(SceneChange::fade(0.5f));
-    advance(0.5);  // the change is over; the old scene goes with the next frames
-    EXPECT_TRUE(cached("RF_CARPET.png"));
-    advance(0.5);
-    EXPECT_FALSE(cached("RF_CARPET.png"));
+    advance(1.0);
     EXPECT_TRUE(cached("IntroScreen_BG.png"));  // what the introduction shows stays
     EXPECT_NE(findSprite("IntroScreen_BG.png"), nullptr);
+}
+
+// The atlases a level's scenes parsed, from the skeleton cache's journal in the store.
+std::vector<std::string> atlasesJournaled(int from, int to) {
+    std::vector<std::string> atlases;
+    for (int n = from; n < to; ++n) atlases.push_back(zv::UserDefault::instance().getStringForKey(std::to_string(n), ""));
+    return atlases;
+}
+zv::skeleton::SkeletonData* cachedData(const std::string& atlas) {
+    return cachedSkeletonData(zv::UserDefault::instance().getIntegerForKey("SpineDataIndexNumber_" + atlas, 0));
+}
+
+TEST_F(PictureDropTest, ALevelsSkeletonsGoWhenItIsLeftTheBooksPreloadsStayAndAReturnRefillsTheSameSlot) {
+    auto& store = zv::UserDefault::instance();
+    goToLevelBook(SceneChange::fade(0.1f));
+    advance(1.0);
+    ASSERT_NE(cachedData("Viday_mama.atlas"), nullptr);  // preloaded by the book
+
+    RunningLevel = 40;
+    const int journalBefore = store.getIntegerForKey("SpineResetData", 0);
+    ASSERT_TRUE(goToScene("RingFinding1", SceneChange::fade(0.1f)));
+    advance(1.0);
+    const std::vector<std::string> level = atlasesJournaled(journalBefore, store.getIntegerForKey("SpineResetData", 0));
+    ASSERT_FALSE(level.empty());
+    const int slotsUsed = store.getIntegerForKey("SpineIndex", 0);
+
+    goToIntroduction(SceneChange::fade(0.1f));
+    advance(1.0);
+    for (const std::string& atlas : level) EXPECT_EQ(cachedData(atlas), nullptr) << atlas;
+    EXPECT_NE(cachedData("Viday_mama.atlas"), nullptr);
+
+    // Played again: parsed anew into the slots it had, no new slot and no new journal entry.
+    ASSERT_TRUE(goToScene("RingFinding1", SceneChange::fade(0.1f)));
+    advance(1.0);
+    for (const std::string& atlas : level) EXPECT_NE(cachedData(atlas), nullptr) << atlas;
+    EXPECT_EQ(store.getIntegerForKey("SpineIndex", 0), slotsUsed);
 }
 
 TEST_F(PictureDropTest, TheBooksPicturesStayThroughTheLevelsAfterIt) {
