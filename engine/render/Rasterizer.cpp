@@ -145,6 +145,15 @@ int32_t toFixed(double v) {
     return static_cast<int32_t>(r);
 }
 
+// (to − from) / (n − 1), truncated: the per-pixel step between two exactly mapped points of a
+// perspective row. A whole step divides by a constant (a multiply, not a 64-bit division, two of
+// which per step were a hot spot of the turning page).
+inline int32_t stepOver(int32_t from, int32_t to, int n) {
+    const int64_t d = static_cast<int64_t>(to) - from;
+    if (n == kPerspectiveStep) return static_cast<int32_t>(d / (kPerspectiveStep - 1));
+    return n > 1 ? static_cast<int32_t>(d / (n - 1)) : 0;
+}
+
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -1143,6 +1152,42 @@ ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& 
             std::min(bounds.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))))};
 }
 
+// The exact map of one perspective row at two neighbouring pixels at once (a step's last pixel
+// and the next step's first): the same operations in the same order as the scalar map, two lanes
+// wide, so the same bits; the four divisions become two. False (nothing written) when either
+// pixel lies at or behind the horizon or a value is not finite: the scalar map decides those.
+struct PerspectiveRow {
+    const double (&h)[3][3];
+    double yc, wInside;
+
+    bool both(int x, int32_t& s0, int32_t& t0, int32_t& s1, int32_t& t1) const {
+#ifdef __SSE2__
+        const __m128d xc = _mm_setr_pd(x + 0.5, x + 1.5), y = _mm_set1_pd(yc);
+        auto lin = [&](int r) {
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(h[r][0]), xc), _mm_mul_pd(_mm_set1_pd(h[r][1]), y)),
+                              _mm_set1_pd(h[r][2]));
+        };
+        const __m128d w = lin(2);
+        const __m128d absW = _mm_andnot_pd(_mm_set1_pd(-0.0), w);
+        const __m128d side = wInside > 0 ? _mm_cmpgt_pd(w, _mm_setzero_pd()) : _mm_cmple_pd(w, _mm_setzero_pd());
+        if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(absW, _mm_set1_pd(1e-12)), side)) != 3) return false;
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128d su = _mm_sub_pd(_mm_div_pd(lin(0), w), half), tv = _mm_sub_pd(_mm_div_pd(lin(1), w), half);
+        if (_mm_movemask_pd(_mm_cmpunord_pd(su, tv)) != 0) return false;
+        alignas(16) double v[4];
+        _mm_store_pd(v, su);
+        _mm_store_pd(v + 2, tv);
+        s0 = toFixed(v[0]);
+        s1 = toFixed(v[1]);
+        t0 = toFixed(v[2]);
+        t1 = toFixed(v[3]);
+        return true;
+#else
+        return false;
+#endif
+    }
+};
+
 // Every path below gives each pixel a value that depends on the pixel alone, never on the clip,
 // on the runs that later pictures hide or on where a run starts: rows are mapped from their pixel
 // 0 and perspective rows decide by the polygon's own ends. So a picture resampled once within
@@ -1208,6 +1253,7 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
             return true;
         };
+        const PerspectiveRow row{h, yc, wInside};
         // Mapped exactly at every kPerspectiveStep-th pixel of the row, counted from pixel 0, and
         // linearly in between: what a pixel shows does not depend on how much of the row is drawn
         // (hidden runs, a frame shrunk to its content, the clip). Where the grid's point falls
@@ -1222,20 +1268,27 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             }
             while (x < b) {
                 int n = (x / kPerspectiveStep + 1) * kPerspectiveStep - x;
-                int32_t s1 = s, t1 = t;
-                if (!at(x + n - 1, s1, t1)) {
+                int32_t s1 = s, t1 = t, sNext = 0, tNext = 0;
+                // The step's last pixel and the next step's first one together, when both lie
+                // in front of the eye; what at() gives for each, bit for bit.
+                const bool paired = x + n < b && row.both(x + n - 1, s1, t1, sNext, tNext);
+                if (!paired && !at(x + n - 1, s1, t1)) {
                     n = std::min(n, p1 - x);
                     s1 = s;
                     t1 = t;
                     if (n > 1) at(x + n - 1, s1, t1);
                 }
-                const int32_t ds = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(s1) - s) / (n - 1)) : 0;
-                const int32_t dt = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(t1) - t) / (n - 1)) : 0;
+                const int32_t ds = stepOver(s, s1, n), dt = stepOver(t, t1, n);
                 const int from = std::max(x, a), to = std::min(x + n, b);
                 const int32_t k = from - x;
                 sampleRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, span + (from - a));
                 x += n;
-                if (x < b) at(x, s, t);
+                if (paired) {
+                    s = sNext;
+                    t = tNext;
+                } else if (x < b) {
+                    at(x, s, t);
+                }
             }
             blendSpan(target.row(y) + a, span, b - a, blender);
         });
