@@ -1138,6 +1138,89 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
 
 // ---- the resampling paths -------------------------------------------------------------------
 
+#ifdef __SSE2__
+// sampleInteriorSsse3 and the "over" (optionally modulated) of each four samples onto dst in
+// registers, with no round trip through a span: the same arithmetic, so the same pixels.
+template <bool Modulated>
+ZV_SSSE3 void sampleOverInteriorSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint32_t mod,
+                                      Px* dst) {
+    const ptrdiff_t stride = tex.stride;
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto at = [&](int32_t ss, int32_t tt) { return tex.texels + (tt >> 16) * stride + (ss >> 16); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = bilinearOneSsse3(at(s, t), stride, s, t);
+        const __m128i b = bilinearOneSsse3(at(s + ds, t + dt), stride, s + ds, t + dt);
+        const __m128i c = bilinearOneSsse3(at(s + 2 * ds, t + 2 * dt), stride, s + 2 * ds, t + 2 * dt);
+        const __m128i d = bilinearOneSsse3(at(s + 3 * ds, t + 3 * dt), stride, s + 3 * ds, t + 3 * dt);
+        const __m128i s01 = _mm_packs_epi32(a, b), s23 = _mm_packs_epi32(c, d);
+        if (!Modulated) {
+            // Opaque samples replace the target and clear ones leave it, as blendSpan does.
+            const __m128i px = _mm_packus_epi16(s01, s23);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), px);
+                s += 4 * ds;
+                t += 4 * dt;
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(px, _mm_setzero_si128())) == 0xffff) {
+                s += 4 * ds;
+                t += 4 * dt;
+                continue;
+            }
+        }
+        overFourSsse3<Modulated>(s01, s23, mod16, dst + i);
+        s += 4 * ds;
+        t += 4 * dt;
+    }
+    if (i < n) {
+        Px rest[4];
+        sampleInteriorSse2(tex, s, t, ds, dt, n - i, rest);
+        blendSpan(dst + i, rest, n - i, SpanBlender::make(BlendFunc::normal(), mod));
+    }
+}
+#endif
+
+// sampleRun into `span`, then blendSpan onto dst; on the SSSE3 and AVX2 tiers the interior of an
+// "over" run is sampled and blended in one pass. The same pixels either way.
+void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, const SpanBlender& blender,
+                    Px* dst, Px* span) {
+#ifdef __SSE2__
+    if (n >= 8 && blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3) {
+        int first = 0, last = n - 1;
+        const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
+        const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
+        const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
+        if (!(std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
+              std::max<int64_t>(t, tEnd) < tHi)) {
+            int sFirst, sLast, tFirst, tLast;
+            insideRange(s, ds, sLo, sHi, n, sFirst, sLast);
+            insideRange(t, dt, tLo, tHi, n, tFirst, tLast);
+            first = std::max(sFirst, tFirst);
+            last = std::min(sLast, tLast);
+        }
+        if (first <= last) {
+            if (first > 0) {
+                sampleBorder(tex, s, t, ds, dt, first, span);
+                blendSpan(dst, span, first, blender);
+            }
+            const int32_t sa = s + ds * first, ta = t + dt * first;
+            if (blender.modulated()) sampleOverInteriorSsse3<true>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
+            else sampleOverInteriorSsse3<false>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
+            if (last + 1 < n) {
+                const int rest = n - last - 1;
+                sampleBorder(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, rest, span);
+                blendSpan(dst + last + 1, span, rest, blender);
+            }
+            return;
+        }
+    }
+#endif
+    sampleRun(tex, s, t, ds, dt, n, span);
+    blendSpan(dst, span, n, blender);
+}
+
 // The pixel rectangle a picture's polygon may cover, [x0, x1) × [y0, y1), within `bounds`: the
 // rows and columns of pixel centres the span walkers can reach.
 ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& bounds) {
@@ -1212,8 +1295,8 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             const int64_t s0 = toFixed64(s.at(0, y)), t0 = toFixed64(t.at(0, y));
             forEachVisible(y, x0, x1, [&](int a, int b) {
                 g_covered += static_cast<uint64_t>(b - a);
-                sampleRun(q.tex, clampFixed(s0 + a * sa64), clampFixed(t0 + a * ta64), sa, ta, b - a, span);
-                blendSpan(target.row(y) + a, span, b - a, blender);
+                sampleBlendRun(q.tex, clampFixed(s0 + a * sa64), clampFixed(t0 + a * ta64), sa, ta, b - a, blender,
+                               target.row(y) + a, span);
             });
         });
         return;
@@ -1239,9 +1322,8 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             const int64_t t0 = toFixed64((h[1][0] * 0.5 + h[1][1] * yc + h[1][2]) / w - 0.5);
             forEachVisible(y, x0, x1, [&](int a, int b) {
                 g_covered += static_cast<uint64_t>(b - a);
-                sampleRun(q.tex, clampFixed(s0 + a * static_cast<int64_t>(ds)), clampFixed(t0 + a * static_cast<int64_t>(dt)), ds,
-                          dt, b - a, span);
-                blendSpan(target.row(y) + a, span, b - a, blender);
+                sampleBlendRun(q.tex, clampFixed(s0 + a * static_cast<int64_t>(ds)), clampFixed(t0 + a * static_cast<int64_t>(dt)), ds,
+                               dt, b - a, blender, target.row(y) + a, span);
             });
             return;
         }
@@ -1281,7 +1363,7 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
                 const int32_t ds = stepOver(s, s1, n), dt = stepOver(t, t1, n);
                 const int from = std::max(x, a), to = std::min(x + n, b);
                 const int32_t k = from - x;
-                sampleRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, span + (from - a));
+                sampleBlendRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, blender, target.row(y) + from, span);
                 x += n;
                 if (paired) {
                     s = sNext;
@@ -1290,7 +1372,6 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
                     at(x, s, t);
                 }
             }
-            blendSpan(target.row(y) + a, span, b - a, blender);
         });
     });
 }
