@@ -1336,6 +1336,9 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             return true;
         };
         const PerspectiveRow row{h, yc, wInside};
+        // Where the sampler blends as it goes, each step is blended at once; elsewhere the run is
+        // gathered and blended in one call (a call per step costs the narrower tiers more).
+        const bool fused = blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3;
         // Mapped exactly at every kPerspectiveStep-th pixel of the row, counted from pixel 0, and
         // linearly in between: what a pixel shows does not depend on how much of the row is drawn
         // (hidden runs, a frame shrunk to its content, the clip). Where the grid's point falls
@@ -1363,7 +1366,8 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
                 const int32_t ds = stepOver(s, s1, n), dt = stepOver(t, t1, n);
                 const int from = std::max(x, a), to = std::min(x + n, b);
                 const int32_t k = from - x;
-                sampleBlendRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, blender, target.row(y) + from, span);
+                if (fused) sampleBlendRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, blender, target.row(y) + from, span);
+                else sampleRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, span + (from - a));
                 x += n;
                 if (paired) {
                     s = sNext;
@@ -1372,6 +1376,7 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
                     at(x, s, t);
                 }
             }
+            if (!fused) blendSpan(target.row(y) + a, span, b - a, blender);
         });
     });
 }
