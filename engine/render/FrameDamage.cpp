@@ -105,6 +105,21 @@ void gatherOnTiles(std::vector<ClipRect>& rects) {
     rects.swap(out);
 }
 
+// Drawn by the rasterizer's picture path: four corners, two triangles in its order, one colour.
+bool isPictureQuad(const DrawCommand& c) {
+    static constexpr uint16_t kPattern[6] = {0, 1, 2, 2, 1, 3};
+    if (c.vertices.size() != 4 || c.indices.size() != 6 || !std::equal(c.indices.begin(), c.indices.end(), kPattern))
+        return false;
+    for (const Vertex& v : c.vertices)
+        if (!(v.color == c.vertices[0].color)) return false;
+    return true;
+}
+
+// Blends for which a zero source pixel leaves the target as it is.
+bool leavesTargetOnZero(const BlendFunc& b) {
+    return b.dst == kBlendOne || b.dst == kBlendOneMinusSrcAlpha || b.dst == kBlendOneMinusSrcColor;
+}
+
 }  // namespace
 
 ClipRect FrameDamage::boundsOf(const DrawCommand& c, const Mat4& worldToPixels, ClipRect clip) {
@@ -123,7 +138,13 @@ ClipRect FrameDamage::boundsOf(const DrawCommand& c, const Mat4& worldToPixels, 
         minX = std::min(minX, px); maxX = std::max(maxX, px);
         minY = std::min(minY, py); maxY = std::max(maxY, py);
     };
-    for (const Vertex& v : c.vertices) add(v.x, v.y);
+    // A picture quad whose zero texels leave the target alone reaches no further than its
+    // content (the box of its non-zero texels) grown by the filter: a swaying garland's or
+    // curtain's picture is mostly margin. Other draws (triangles sample clamped to the edge)
+    // keep the box of their vertices.
+    const bool contentOnly = texture && isPictureQuad(c) && leavesTargetOnZero(c.blend);
+    if (!contentOnly)
+        for (const Vertex& v : c.vertices) add(v.x, v.y);
     if (texture && c.vertices.size() == 4) {
         // A picture's filter reaches half a texel past its frame, and the frame is its texel box
         // rounded to whole texels: the texel box grown by one texel, mapped back to node space
@@ -136,11 +157,23 @@ ClipRect FrameDamage::boundsOf(const DrawCommand& c, const Mat4& worldToPixels, 
         // Texel offsets (du, dv) from corner 0 to node offsets: the inverse of [b1 b2]·[a1 a2]⁻¹
         // is [a1 a2]·[b1 b2]⁻¹.
         const double det = b1u * b2v - b2u * b1v;
-        if (std::abs(det) > 1e-12 && std::abs(a1x * a2y - a1y * a2x) > 1e-12) {
+        if (!(std::abs(det) > 1e-12 && std::abs(a1x * a2y - a1y * a2x) > 1e-12)) {
+            // Degenerate: fall back on the vertices' box.
+            if (contentOnly)
+                for (const Vertex& vx : c.vertices) add(vx.x, vx.y);
+        } else {
             double u0 = v[0].u * tw, u1 = u0, t0 = v[0].v * th, t1 = t0;
             for (int i = 1; i < 4; ++i) {
                 u0 = std::min(u0, double(v[i].u) * tw); u1 = std::max(u1, double(v[i].u) * tw);
                 t0 = std::min(t0, double(v[i].v) * th); t1 = std::max(t1, double(v[i].v) * th);
+            }
+            if (contentOnly) {
+                // The drawn frame is the rounded texel box within the content; this box, grown
+                // by a texel below, holds it with its half-texel filter reach.
+                const Texture::Box& box = texture->contentBox();
+                u0 = std::max(u0, double(box.x0)); u1 = std::min(u1, double(box.x1));
+                t0 = std::max(t0, double(box.y0)); t1 = std::min(t1, double(box.y1));
+                if (!(u0 < u1 && t0 < t1)) return {};  // no content inside the frame: draws nothing
             }
             const double us[4] = {u0 - 1, u1 + 1, u1 + 1, u0 - 1}, ts[4] = {t0 - 1, t0 - 1, t1 + 1, t1 + 1};
             for (int i = 0; i < 4; ++i) {

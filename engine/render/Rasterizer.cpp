@@ -145,6 +145,15 @@ int32_t toFixed(double v) {
     return static_cast<int32_t>(r);
 }
 
+// (to − from) / (n − 1), truncated: the per-pixel step between two exactly mapped points of a
+// perspective row. A whole step divides by a constant (a multiply, not a 64-bit division, two of
+// which per step were a hot spot of the turning page).
+inline int32_t stepOver(int32_t from, int32_t to, int n) {
+    const int64_t d = static_cast<int64_t>(to) - from;
+    if (n == kPerspectiveStep) return static_cast<int32_t>(d / (kPerspectiveStep - 1));
+    return n > 1 ? static_cast<int32_t>(d / (n - 1)) : 0;
+}
+
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -1129,6 +1138,89 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
 
 // ---- the resampling paths -------------------------------------------------------------------
 
+#ifdef __SSE2__
+// sampleInteriorSsse3 and the "over" (optionally modulated) of each four samples onto dst in
+// registers, with no round trip through a span: the same arithmetic, so the same pixels.
+template <bool Modulated>
+ZV_SSSE3 void sampleOverInteriorSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint32_t mod,
+                                      Px* dst) {
+    const ptrdiff_t stride = tex.stride;
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto at = [&](int32_t ss, int32_t tt) { return tex.texels + (tt >> 16) * stride + (ss >> 16); };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i a = bilinearOneSsse3(at(s, t), stride, s, t);
+        const __m128i b = bilinearOneSsse3(at(s + ds, t + dt), stride, s + ds, t + dt);
+        const __m128i c = bilinearOneSsse3(at(s + 2 * ds, t + 2 * dt), stride, s + 2 * ds, t + 2 * dt);
+        const __m128i d = bilinearOneSsse3(at(s + 3 * ds, t + 3 * dt), stride, s + 3 * ds, t + 3 * dt);
+        const __m128i s01 = _mm_packs_epi32(a, b), s23 = _mm_packs_epi32(c, d);
+        if (!Modulated) {
+            // Opaque samples replace the target and clear ones leave it, as blendSpan does.
+            const __m128i px = _mm_packus_epi16(s01, s23);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), px);
+                s += 4 * ds;
+                t += 4 * dt;
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(px, _mm_setzero_si128())) == 0xffff) {
+                s += 4 * ds;
+                t += 4 * dt;
+                continue;
+            }
+        }
+        overFourSsse3<Modulated>(s01, s23, mod16, dst + i);
+        s += 4 * ds;
+        t += 4 * dt;
+    }
+    if (i < n) {
+        Px rest[4];
+        sampleInteriorSse2(tex, s, t, ds, dt, n - i, rest);
+        blendSpan(dst + i, rest, n - i, SpanBlender::make(BlendFunc::normal(), mod));
+    }
+}
+#endif
+
+// sampleRun into `span`, then blendSpan onto dst; on the SSSE3 and AVX2 tiers the interior of an
+// "over" run is sampled and blended in one pass. The same pixels either way.
+void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, const SpanBlender& blender,
+                    Px* dst, Px* span) {
+#ifdef __SSE2__
+    if (n >= 8 && blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3) {
+        int first = 0, last = n - 1;
+        const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
+        const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
+        const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
+        if (!(std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
+              std::max<int64_t>(t, tEnd) < tHi)) {
+            int sFirst, sLast, tFirst, tLast;
+            insideRange(s, ds, sLo, sHi, n, sFirst, sLast);
+            insideRange(t, dt, tLo, tHi, n, tFirst, tLast);
+            first = std::max(sFirst, tFirst);
+            last = std::min(sLast, tLast);
+        }
+        if (first <= last) {
+            if (first > 0) {
+                sampleBorder(tex, s, t, ds, dt, first, span);
+                blendSpan(dst, span, first, blender);
+            }
+            const int32_t sa = s + ds * first, ta = t + dt * first;
+            if (blender.modulated()) sampleOverInteriorSsse3<true>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
+            else sampleOverInteriorSsse3<false>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
+            if (last + 1 < n) {
+                const int rest = n - last - 1;
+                sampleBorder(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, rest, span);
+                blendSpan(dst + last + 1, span, rest, blender);
+            }
+            return;
+        }
+    }
+#endif
+    sampleRun(tex, s, t, ds, dt, n, span);
+    blendSpan(dst, span, n, blender);
+}
+
 // The pixel rectangle a picture's polygon may cover, [x0, x1) × [y0, y1), within `bounds`: the
 // rows and columns of pixel centres the span walkers can reach.
 ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& bounds) {
@@ -1142,6 +1234,42 @@ ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& 
             std::min(bounds.x1, static_cast<int>(std::ceil(std::min(maxX - 0.5, 1e9)))),
             std::min(bounds.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))))};
 }
+
+// The exact map of one perspective row at two neighbouring pixels at once (a step's last pixel
+// and the next step's first): the same operations in the same order as the scalar map, two lanes
+// wide, so the same bits; the four divisions become two. False (nothing written) when either
+// pixel lies at or behind the horizon or a value is not finite: the scalar map decides those.
+struct PerspectiveRow {
+    const double (&h)[3][3];
+    double yc, wInside;
+
+    bool both(int x, int32_t& s0, int32_t& t0, int32_t& s1, int32_t& t1) const {
+#ifdef __SSE2__
+        const __m128d xc = _mm_setr_pd(x + 0.5, x + 1.5), y = _mm_set1_pd(yc);
+        auto lin = [&](int r) {
+            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(h[r][0]), xc), _mm_mul_pd(_mm_set1_pd(h[r][1]), y)),
+                              _mm_set1_pd(h[r][2]));
+        };
+        const __m128d w = lin(2);
+        const __m128d absW = _mm_andnot_pd(_mm_set1_pd(-0.0), w);
+        const __m128d side = wInside > 0 ? _mm_cmpgt_pd(w, _mm_setzero_pd()) : _mm_cmple_pd(w, _mm_setzero_pd());
+        if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(absW, _mm_set1_pd(1e-12)), side)) != 3) return false;
+        const __m128d half = _mm_set1_pd(0.5);
+        const __m128d su = _mm_sub_pd(_mm_div_pd(lin(0), w), half), tv = _mm_sub_pd(_mm_div_pd(lin(1), w), half);
+        if (_mm_movemask_pd(_mm_cmpunord_pd(su, tv)) != 0) return false;
+        alignas(16) double v[4];
+        _mm_store_pd(v, su);
+        _mm_store_pd(v + 2, tv);
+        s0 = toFixed(v[0]);
+        s1 = toFixed(v[1]);
+        t0 = toFixed(v[2]);
+        t1 = toFixed(v[3]);
+        return true;
+#else
+        return false;
+#endif
+    }
+};
 
 // Every path below gives each pixel a value that depends on the pixel alone, never on the clip,
 // on the runs that later pictures hide or on where a run starts: rows are mapped from their pixel
@@ -1167,8 +1295,8 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             const int64_t s0 = toFixed64(s.at(0, y)), t0 = toFixed64(t.at(0, y));
             forEachVisible(y, x0, x1, [&](int a, int b) {
                 g_covered += static_cast<uint64_t>(b - a);
-                sampleRun(q.tex, clampFixed(s0 + a * sa64), clampFixed(t0 + a * ta64), sa, ta, b - a, span);
-                blendSpan(target.row(y) + a, span, b - a, blender);
+                sampleBlendRun(q.tex, clampFixed(s0 + a * sa64), clampFixed(t0 + a * ta64), sa, ta, b - a, blender,
+                               target.row(y) + a, span);
             });
         });
         return;
@@ -1194,9 +1322,8 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             const int64_t t0 = toFixed64((h[1][0] * 0.5 + h[1][1] * yc + h[1][2]) / w - 0.5);
             forEachVisible(y, x0, x1, [&](int a, int b) {
                 g_covered += static_cast<uint64_t>(b - a);
-                sampleRun(q.tex, clampFixed(s0 + a * static_cast<int64_t>(ds)), clampFixed(t0 + a * static_cast<int64_t>(dt)), ds,
-                          dt, b - a, span);
-                blendSpan(target.row(y) + a, span, b - a, blender);
+                sampleBlendRun(q.tex, clampFixed(s0 + a * static_cast<int64_t>(ds)), clampFixed(t0 + a * static_cast<int64_t>(dt)), ds,
+                               dt, b - a, blender, target.row(y) + a, span);
             });
             return;
         }
@@ -1208,6 +1335,10 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
             return true;
         };
+        const PerspectiveRow row{h, yc, wInside};
+        // Where the sampler blends as it goes, each step is blended at once; elsewhere the run is
+        // gathered and blended in one call (a call per step costs the narrower tiers more).
+        const bool fused = blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3;
         // Mapped exactly at every kPerspectiveStep-th pixel of the row, counted from pixel 0, and
         // linearly in between: what a pixel shows does not depend on how much of the row is drawn
         // (hidden runs, a frame shrunk to its content, the clip). Where the grid's point falls
@@ -1222,22 +1353,30 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             }
             while (x < b) {
                 int n = (x / kPerspectiveStep + 1) * kPerspectiveStep - x;
-                int32_t s1 = s, t1 = t;
-                if (!at(x + n - 1, s1, t1)) {
+                int32_t s1 = s, t1 = t, sNext = 0, tNext = 0;
+                // The step's last pixel and the next step's first one together, when both lie
+                // in front of the eye; what at() gives for each, bit for bit.
+                const bool paired = x + n < b && row.both(x + n - 1, s1, t1, sNext, tNext);
+                if (!paired && !at(x + n - 1, s1, t1)) {
                     n = std::min(n, p1 - x);
                     s1 = s;
                     t1 = t;
                     if (n > 1) at(x + n - 1, s1, t1);
                 }
-                const int32_t ds = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(s1) - s) / (n - 1)) : 0;
-                const int32_t dt = n > 1 ? static_cast<int32_t>((static_cast<int64_t>(t1) - t) / (n - 1)) : 0;
+                const int32_t ds = stepOver(s, s1, n), dt = stepOver(t, t1, n);
                 const int from = std::max(x, a), to = std::min(x + n, b);
                 const int32_t k = from - x;
-                sampleRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, span + (from - a));
+                if (fused) sampleBlendRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, blender, target.row(y) + from, span);
+                else sampleRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, span + (from - a));
                 x += n;
-                if (x < b) at(x, s, t);
+                if (paired) {
+                    s = sNext;
+                    t = tNext;
+                } else if (x < b) {
+                    at(x, s, t);
+                }
             }
-            blendSpan(target.row(y) + a, span, b - a, blender);
+            if (!fused) blendSpan(target.row(y) + a, span, b - a, blender);
         });
     });
 }

@@ -205,6 +205,50 @@ TEST(FrameDamage, APixelDrawnUnderAClipIsThePixelDrawnWithoutIt) {
     }
 }
 
+// A picture that is mostly transparent margin (a garland's flower, a curtain) damages no more
+// than its content and the filter's reach, however it is turned; "add" and "over" alike.
+TEST(FrameDamage, APicturesBoundsHoldItsContentNotItsMargin) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    // 120 × 90 texels, non-zero only in [50, 70) × [30, 48).
+    std::vector<uint8_t> px(120 * 90 * 4, 0);
+    const std::vector<uint8_t> blob = testpics::softBlob(20, 18, 7, true);
+    for (int y = 0; y < 18; ++y) std::memcpy(&px[((30 + y) * 120 + 50) * 4], &blob[y * 20 * 4], 20 * 4);
+    const Ref<Texture> margin = Texture::createWithPixels(120, 90, px, "margin");
+    const struct {
+        const char* name;
+        Mat4 transform;
+        BlendFunc blend;
+    } cases[] = {
+        {"moved", Mat4::translation(300.4f, 200.7f, 0), BlendFunc::normal()},
+        {"turned", Mat4::translation(500.4f, 300.7f, 0) * Mat4::rotationZ(37), BlendFunc::normal()},
+        {"tilted", Mat4::translation(400.4f, 200.7f, 0) * Mat4::rotationY(50) * Mat4::rotationX(-20), BlendFunc::normal()},
+        {"added", Mat4::translation(200.4f, 100.7f, 0) * Mat4::rotationZ(-12), BlendFunc::additive()},
+    };
+    for (KernelTier tier : kTiers) {
+        raster::setKernelTier(tier);
+        for (const auto& c : cases) {
+            const DrawCommand command = makeQuad(margin.get(), Rect(0, 0, 480, 360), {255, 255, 255, 255}, c.transform, 0, c.blend);
+            const ClipRect b = FrameDamage::boundsOf(command, projection(), {0, 0, kW, kH});
+            // The quad is 120 × 90 pixels here, its content 20 × 18.
+            EXPECT_LT(int64_t{b.x1 - b.x0} * (b.y1 - b.y0), 120 * 90 / 4) << c.name;
+            const Framebuffer backdrop = testpics::gradientBackdrop(kW, kH);
+            Framebuffer fb = backdrop;
+            raster::drawCommand(command, projection(), fb, {0, 0, kW, kH});
+            int outside = 0, inside = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const bool changed = !(fb.at(x, y) == backdrop.at(x, y));
+                    const bool in = x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+                    outside += changed && !in ? 1 : 0;
+                    inside += changed && in ? 1 : 0;
+                }
+            EXPECT_EQ(outside, 0) << c.name << " on " << raster::kernelTierName(tier);
+            EXPECT_GT(inside, 0) << c.name;
+        }
+    }
+}
+
 // A later opaque picture lets the commands below skip the pixels it hides; those it must then
 // cover fully opaque, or what shows there depends on what was drawn below (the clear colour in a
 // whole frame, the previous picture in an incremental one).

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/RefCounted.hpp"
+#include "engine/render/Rasterizer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpanBlend.hpp"
 #include "engine/render/Texture.hpp"
@@ -207,6 +208,52 @@ TEST(Rasterizer, TriangleListsMatchPixmanInsideAndGiveTheSamePixelsOnEveryTier) 
         EXPECT_GT(inside, 500);
         EXPECT_LE(worst, 2);
     }
+}
+
+// Turned pictures and pictures in perspective (the book's pages, a sheet turning over the spine)
+// go through the gathering sampler, fused with the blend on the wider tiers: every tier must give
+// the pixels of the plain C++ one, translucent, tinted, added and past the frame's edge alike.
+TEST(Rasterizer, TurnedAndPerspectivePicturesGiveTheSamePixelsOnEveryTier) {
+    testpics::PoolDrain drain;
+    std::vector<uint8_t> texels = testpics::softBlob(150, 110, 6);
+    Ref<Texture> texture = Texture::createWithPixels(150, 110, texels, "blob");
+    const Mat4 centre = Mat4::translation(500.3f, 380.6f, 0);
+    const struct {
+        const char* name;
+        Mat4 transform;
+        Color4B colour;
+        BlendFunc blend;
+    } cases[] = {
+        {"turned", centre * Mat4::rotationZ(23) * Mat4::scaling(2.1f, 1.7f, 1), {255, 255, 255, 255}, BlendFunc::normal()},
+        {"turned, translucent and tinted", centre * Mat4::rotationZ(-61) * Mat4::scaling(1.3f, 1.3f, 1), {200, 120, 255, 140},
+         BlendFunc::normal()},
+        {"turned and added", centre * Mat4::rotationZ(12) * Mat4::scaling(0.7f, 0.9f, 1), {255, 255, 255, 200}, BlendFunc::additive()},
+        {"tilted", centre * Mat4::rotationY(48) * Mat4::rotationX(-22) * Mat4::scaling(3, 3, 1), {255, 255, 255, 255},
+         BlendFunc::normal()},
+        {"turning over the spine, translucent", centre * Mat4::rotationX(-20) * Mat4::rotationY(-93) * Mat4::scaling(3, 4, 1),
+         {255, 255, 255, 180}, BlendFunc::normal()},
+        {"leaning back, past the edge", Mat4::translation(60.5f, 700.2f, 0) * Mat4::rotationX(-35) * Mat4::scaling(4, 3, 1),
+         {255, 255, 255, 255}, BlendFunc::normal()},
+    };
+    const raster::KernelTier previous = raster::kernelTier();
+    for (const auto& c : cases) {
+        const DrawCommand command = makeQuad(texture.get(), Rect(-75, -55, 150, 110), c.colour, c.transform, 0, c.blend);
+        const Mat4 projection = Renderer::defaultProjection(kW, kH, kW, kH);
+        Framebuffer reference;
+        for (raster::KernelTier tier : {raster::KernelTier::Portable, raster::KernelTier::Sse2, raster::KernelTier::Ssse3,
+                                        raster::KernelTier::Avx2}) {
+            raster::setKernelTier(tier);
+            Framebuffer fb = testpics::gradientBackdrop(kW, kH);
+            raster::drawCommand(command, projection, fb, {0, 0, kW, kH});
+            if (tier == raster::KernelTier::Portable) {
+                EXPECT_GT(testpics::maxChannelDifference(fb, testpics::gradientBackdrop(kW, kH)), 20) << c.name;
+                reference = fb;
+            } else {
+                EXPECT_EQ(testpics::maxChannelDifference(fb, reference), 0) << c.name << " on " << raster::kernelTierName(tier);
+            }
+        }
+    }
+    raster::setKernelTier(previous);
 }
 
 TEST(Rasterizer, PartsOfOneBatchKeepTheirOwnColours) {
