@@ -105,21 +105,6 @@ void gatherOnTiles(std::vector<ClipRect>& rects) {
     rects.swap(out);
 }
 
-// Drawn by the rasterizer's picture path: four corners, two triangles in its order, one colour.
-bool isPictureQuad(const DrawCommand& c) {
-    static constexpr uint16_t kPattern[6] = {0, 1, 2, 2, 1, 3};
-    if (c.vertices.size() != 4 || c.indices.size() != 6 || !std::equal(c.indices.begin(), c.indices.end(), kPattern))
-        return false;
-    for (const Vertex& v : c.vertices)
-        if (!(v.color == c.vertices[0].color)) return false;
-    return true;
-}
-
-// Blends for which a zero source pixel leaves the target as it is.
-bool leavesTargetOnZero(const BlendFunc& b) {
-    return b.dst == kBlendOne || b.dst == kBlendOneMinusSrcAlpha || b.dst == kBlendOneMinusSrcColor;
-}
-
 }  // namespace
 
 ClipRect FrameDamage::boundsOf(const DrawCommand& c, const Mat4& worldToPixels, ClipRect clip) {
@@ -142,7 +127,7 @@ ClipRect FrameDamage::boundsOf(const DrawCommand& c, const Mat4& worldToPixels, 
     // content (the box of its non-zero texels) grown by the filter: a swaying garland's or
     // curtain's picture is mostly margin. Other draws (triangles sample clamped to the edge)
     // keep the box of their vertices.
-    const bool contentOnly = texture && isPictureQuad(c) && leavesTargetOnZero(c.blend);
+    const bool contentOnly = texture && raster::isPictureQuad(c) && raster::leavesTargetOnZero(c.blend);
     if (!contentOnly)
         for (const Vertex& v : c.vertices) add(v.x, v.y);
     if (texture && c.vertices.size() == 4) {

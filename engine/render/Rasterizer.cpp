@@ -437,7 +437,9 @@ struct QuadSetup {
     bool affine = true;
 };
 
-bool isQuadPattern(const DrawCommand& cmd) {
+}  // namespace
+
+bool isPictureQuad(const DrawCommand& cmd) {
     static constexpr uint16_t kPattern[6] = {0, 1, 2, 2, 1, 3};
     if (cmd.vertices.size() != 4 || cmd.indices.size() != 6) return false;
     if (!std::equal(cmd.indices.begin(), cmd.indices.end(), kPattern)) return false;
@@ -447,7 +449,24 @@ bool isQuadPattern(const DrawCommand& cmd) {
     return true;
 }
 
-bool setupQuad(const DrawCommand& cmd, const Mat4& m, QuadSetup& q) {
+bool leavesTargetOnZero(const BlendFunc& blend) {
+    return blend.dst == kBlendOne || blend.dst == kBlendOneMinusSrcAlpha || blend.dst == kBlendOneMinusSrcColor;
+}
+
+ClipRect scissorClip(const DrawCommand& c, const Mat4& worldToPixels, ClipRect clip) {
+    if (!c.scissor) return clip;
+    if (c.scissor->empty()) return {};
+    // Scissor rectangles are world-space and axis-aligned on the z = 0 plane.
+    const Vec2 a = worldToPixels.applyPoint(c.scissor->origin);
+    const Vec2 b = worldToPixels.applyPoint({c.scissor->maxX(), c.scissor->maxY()});
+    clip.x0 = std::max(clip.x0, static_cast<int>(std::lround(std::min(a.x, b.x))));
+    clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(std::max(a.x, b.x))));
+    clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(std::min(a.y, b.y))));
+    clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(std::max(a.y, b.y))));
+    return clip;
+}
+
+bool quadTexelsOf(const DrawCommand& cmd, QuadTexels& out) {
     const Texture& texture = *cmd.texture;
     const double tw = texture.width(), th = texture.height();
     const Vertex* v = cmd.vertices.data();
@@ -463,31 +482,44 @@ bool setupQuad(const DrawCommand& cmd, const Mat4& m, QuadSetup& q) {
     const double det = a1x * a2y - a1y * a2x;
     if (std::abs(det) < 1e-12) return false;
     const double b1u = tu[1] - tu[0], b1v = tv[1] - tv[0], b2u = tu[2] - tu[0], b2v = tv[2] - tv[0];
+    auto& m = out.nodeToTexel;
+    m[0][0] = (b1u * a2y - b2u * a1y) / det;
+    m[0][1] = (b2u * a1x - b1u * a2x) / det;
+    m[1][0] = (b1v * a2y - b2v * a1y) / det;
+    m[1][1] = (b2v * a1x - b1v * a2x) / det;
+    m[0][2] = tu[0] - m[0][0] * px[0] - m[0][1] * py[0];
+    m[1][2] = tv[0] - m[1][0] * px[0] - m[1][1] * py[0];
+    out.x0 = std::clamp(static_cast<int>(std::lround(*std::min_element(tu, tu + 4))), 0, texture.width());
+    out.x1 = std::clamp(static_cast<int>(std::lround(*std::max_element(tu, tu + 4))), 0, texture.width());
+    out.y0 = std::clamp(static_cast<int>(std::lround(*std::min_element(tv, tv + 4))), 0, texture.height());
+    out.y1 = std::clamp(static_cast<int>(std::lround(*std::max_element(tv, tv + 4))), 0, texture.height());
+    return true;
+}
+
+namespace {
+
+bool setupQuad(const DrawCommand& cmd, const Mat4& m, QuadSetup& q) {
+    const Texture& texture = *cmd.texture;
+    QuadTexels quad;
+    if (!quadTexelsOf(cmd, quad)) return false;
     Mat3d nodeToTexel;
-    nodeToTexel.m[0][0] = (b1u * a2y - b2u * a1y) / det;
-    nodeToTexel.m[0][1] = (b2u * a1x - b1u * a2x) / det;
-    nodeToTexel.m[1][0] = (b1v * a2y - b2v * a1y) / det;
-    nodeToTexel.m[1][1] = (b2v * a1x - b1v * a2x) / det;
-    nodeToTexel.m[0][2] = tu[0] - nodeToTexel.m[0][0] * px[0] - nodeToTexel.m[0][1] * py[0];
-    nodeToTexel.m[1][2] = tv[0] - nodeToTexel.m[1][0] * px[0] - nodeToTexel.m[1][1] * py[0];
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) nodeToTexel.m[r][c] = quad.nodeToTexel[r][c];
     Mat3d texelToNode;
     if (!invert(nodeToTexel, texelToNode)) return false;
     q.texelToPixel = planeToPixels(m) * texelToNode;
     if (!invert(q.texelToPixel, q.pixelToTexel)) return false;
     q.affine = m.at(3, 0) == 0.0f && m.at(3, 1) == 0.0f && m.at(3, 3) > 0.0f;
 
-    const double u0 = *std::min_element(tu, tu + 4), u1 = *std::max_element(tu, tu + 4);
-    const double v0 = *std::min_element(tv, tv + 4), v1 = *std::max_element(tv, tv + 4);
     q.tex.texels = reinterpret_cast<const Px*>(texture.pixels());
     q.tex.stride = texture.width();
-    q.tex.x0 = std::clamp(static_cast<int>(std::lround(u0)), 0, texture.width());
-    q.tex.x1 = std::clamp(static_cast<int>(std::lround(u1)), 0, texture.width());
-    q.tex.y0 = std::clamp(static_cast<int>(std::lround(v0)), 0, texture.height());
-    q.tex.y1 = std::clamp(static_cast<int>(std::lround(v1)), 0, texture.height());
+    q.tex.x0 = quad.x0;
+    q.tex.x1 = quad.x1;
+    q.tex.y0 = quad.y0;
+    q.tex.y1 = quad.y1;
     // Outside its content a picture is zero, and outside the frame it reads as zero: where a
     // zero source leaves the target as it is, the frame shrinks to the content (same pixels).
-    const BlendFunc blend = cmd.blend;
-    if (blend.dst == kBlendOne || blend.dst == kBlendOneMinusSrcAlpha || blend.dst == kBlendOneMinusSrcColor) {
+    if (leavesTargetOnZero(cmd.blend)) {
         const Texture::Box& c = texture.contentBox();
         q.tex.x0 = std::max(q.tex.x0, c.x0);
         q.tex.x1 = std::min(q.tex.x1, c.x1);
@@ -2512,7 +2544,7 @@ void Occluder::rowCover(int y, int& x0, int& x1) const {
 }
 
 bool occluderOf(const DrawCommand& cmd, const Mat4& worldToPixels, ClipRect clip, Occluder& out) {
-    if (!cmd.texture || !cmd.texture->isOpaque() || !(cmd.blend == BlendFunc::normal()) || !isQuadPattern(cmd) ||
+    if (!cmd.texture || !cmd.texture->isOpaque() || !(cmd.blend == BlendFunc::normal()) || !isPictureQuad(cmd) ||
         cmd.vertices[0].color.a != 255)
         return false;
     clip.x0 = std::max(clip.x0, 0);
@@ -2581,7 +2613,7 @@ void drawCommandRows(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuf
     if (cmd.texture && (cmd.texture->width() <= 0 || cmd.texture->height() <= 0)) return;
     const Mat4 m = worldToPixels * cmd.transform;
     Target target{reinterpret_cast<Px*>(fb.pixels.data()), fb.width, clip};
-    if (cmd.texture && isQuadPattern(cmd)) {
+    if (cmd.texture && isPictureQuad(cmd)) {
         const uint32_t mod = premultiplied(cmd.vertices[0].color);
         if (mod == 0 && cmd.blend == BlendFunc::normal()) return;
         drawQuad(cmd, m, target, fb.height, SpanBlender::make(cmd.blend, mod));

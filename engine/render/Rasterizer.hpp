@@ -12,6 +12,7 @@ namespace zv::raster {
 struct ClipRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool operator==(const ClipRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
 };
 
 /// Where an opaque picture drawn later hides what lies below it: a convex polygon in pixels whose
@@ -23,6 +24,24 @@ struct Occluder {
     /// The pixels [x0, x1) of row y it hides (x1 <= x0 when none).
     void rowCover(int y, int& x0, int& x1) const;
 };
+
+/// Four corners, the two triangles {0,1,2, 2,1,3} and one colour: what every renderer draws as
+/// a transformed picture rather than as a triangle list.
+bool isPictureQuad(const DrawCommand& command);
+/// Blends under which a zero source pixel leaves the target as it is.
+bool leavesTargetOnZero(const BlendFunc& blend);
+/// `clip` cut to `command`'s scissor rectangle (world space on the z = 0 plane), in pixels
+/// rounded as every renderer rounds it; empty for an empty scissor.
+ClipRect scissorClip(const DrawCommand& command, const Mat4& worldToPixels, ClipRect clip);
+
+/// A picture quad's node-to-texel map and the texel frame its corners span.
+struct QuadTexels {
+    double nodeToTexel[2][3] = {};  ///< texel = M · (node x, node y, 1)
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  ///< the frame, rounded and clamped to the texture
+};
+/// False when the four corners of a textured picture quad do not make one parallelogram in both
+/// position and texture space, or the quad is degenerate.
+bool quadTexelsOf(const DrawCommand& command, QuadTexels& out);
 
 /// The occluder of `command` drawn within `clip`: true for an opaque picture quad with the normal
 /// blend at full opacity, in front of the eye.

@@ -32,20 +32,6 @@ void Renderer::popScissor() {
     if (!m_scissors.empty()) m_scissors.pop_back();
 }
 
-namespace {
-raster::ClipRect clipOf(const DrawCommand& c, const Mat4& viewProjection, raster::ClipRect clip) {
-    if (!c.scissor) return clip;
-    if (c.scissor->empty()) return {};
-    // Scissor rectangles are world-space and axis-aligned on the z = 0 plane.
-    const Vec2 a = viewProjection.applyPoint(c.scissor->origin);
-    const Vec2 b = viewProjection.applyPoint({c.scissor->maxX(), c.scissor->maxY()});
-    clip.x0 = std::max(clip.x0, static_cast<int>(std::lround(std::min(a.x, b.x))));
-    clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(std::max(a.x, b.x))));
-    clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(std::min(a.y, b.y))));
-    clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(std::max(a.y, b.y))));
-    return clip;
-}
-}  // namespace
 
 namespace {
 RenderBackend* g_backend = nullptr;
@@ -159,7 +145,7 @@ void Renderer::prepare(const Framebuffer& target) {
     m_occluders.clear();
     m_occluderAt.clear();
     for (size_t i = 0; i < m_order.size(); ++i) {
-        m_clips[i] = clipOf(*m_order[i], m_viewProjection, full);
+        m_clips[i] = raster::scissorClip(*m_order[i], m_viewProjection, full);
         raster::Occluder o;
         if (!m_clips[i].empty() && raster::occluderOf(*m_order[i], m_viewProjection, m_clips[i], o)) {
             m_occluders.push_back(o);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base/Log.hpp"
+#include "engine/render/Rasterizer.hpp"
 
 namespace zv::gl {
 
@@ -93,34 +94,7 @@ GLenum factorOf(uint32_t f) {
     }
 }
 
-bool isQuadPattern(const DrawCommand& cmd) {
-    static constexpr uint16_t kPattern[6] = {0, 1, 2, 2, 1, 3};
-    if (cmd.vertices.size() != 4 || cmd.indices.size() != 6) return false;
-    if (!std::equal(cmd.indices.begin(), cmd.indices.end(), kPattern)) return false;
-    for (const Vertex& v : cmd.vertices)
-        if (!(v.color == cmd.vertices[0].color)) return false;
-    return true;
-}
-
-struct Clip {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
-    bool operator==(const Clip& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
-};
-
-// The command's pixel clip, rounded as the rasterizer rounds it.
-Clip clipOf(const DrawCommand& c, const Mat4& viewProjection, int width, int height) {
-    Clip clip{0, 0, width, height};
-    if (!c.scissor) return clip;
-    if (c.scissor->empty()) return {};
-    const Vec2 a = viewProjection.applyPoint(c.scissor->origin);
-    const Vec2 b = viewProjection.applyPoint({c.scissor->maxX(), c.scissor->maxY()});
-    clip.x0 = std::max(clip.x0, static_cast<int>(std::lround(std::min(a.x, b.x))));
-    clip.x1 = std::min(clip.x1, static_cast<int>(std::lround(std::max(a.x, b.x))));
-    clip.y0 = std::max(clip.y0, static_cast<int>(std::lround(std::min(a.y, b.y))));
-    clip.y1 = std::min(clip.y1, static_cast<int>(std::lround(std::max(a.y, b.y))));
-    return clip;
-}
+using raster::ClipRect;
 
 // Node point (x, y, 0, 1) to clip space through `m` (node to pixels, y down).
 struct ToClip {
@@ -155,28 +129,14 @@ struct PictureQuad {
 };
 
 bool pictureQuadOf(const DrawCommand& cmd, PictureQuad& q) {
-    const double tw = cmd.texture->width(), th = cmd.texture->height();
-    const Vertex* v = cmd.vertices.data();
-    double px[4], py[4], tu[4], tv[4];
-    for (int i = 0; i < 4; ++i) { px[i] = v[i].x; py[i] = v[i].y; tu[i] = v[i].u * tw; tv[i] = v[i].v * th; }
-    const double ex = px[1] + px[2] - px[0] - px[3], ey = py[1] + py[2] - py[0] - py[3];
-    const double eu = tu[1] + tu[2] - tu[0] - tu[3], ev = tv[1] + tv[2] - tv[0] - tv[3];
-    const double sizeP = std::abs(px[1] - px[0]) + std::abs(py[2] - py[0]) + std::abs(px[2] - px[0]) + std::abs(py[1] - py[0]);
-    if (std::abs(ex) + std::abs(ey) > 1e-4 * (1 + sizeP) || std::abs(eu) + std::abs(ev) > 1e-3) return false;
-    const double a1x = px[1] - px[0], a1y = py[1] - py[0], a2x = px[2] - px[0], a2y = py[2] - py[0];
-    const double det = a1x * a2y - a1y * a2x;
-    if (std::abs(det) < 1e-12) return false;
-    const double b1u = tu[1] - tu[0], b1v = tv[1] - tv[0], b2u = tu[2] - tu[0], b2v = tv[2] - tv[0];
+    raster::QuadTexels quad;
+    if (!raster::quadTexelsOf(cmd, quad)) return false;
+    const auto& m = quad.nodeToTexel;
     // node → texel: [a b c; d e f]
-    const double a = (b1u * a2y - b2u * a1y) / det, b = (b2u * a1x - b1u * a2x) / det;
-    const double d = (b1v * a2y - b2v * a1y) / det, e = (b2v * a1x - b1v * a2x) / det;
-    const double c = tu[0] - a * px[0] - b * py[0], f = tv[0] - d * px[0] - e * py[0];
+    const double a = m[0][0], b = m[0][1], c = m[0][2], d = m[1][0], e = m[1][1], f = m[1][2];
     const double inv = a * e - b * d;
     if (!(std::abs(inv) > 1e-300)) return false;
-    const int x0 = std::clamp(static_cast<int>(std::lround(*std::min_element(tu, tu + 4))), 0, cmd.texture->width());
-    const int x1 = std::clamp(static_cast<int>(std::lround(*std::max_element(tu, tu + 4))), 0, cmd.texture->width());
-    const int y0 = std::clamp(static_cast<int>(std::lround(*std::min_element(tv, tv + 4))), 0, cmd.texture->height());
-    const int y1 = std::clamp(static_cast<int>(std::lround(*std::max_element(tv, tv + 4))), 0, cmd.texture->height());
+    const int x0 = quad.x0, x1 = quad.x1, y0 = quad.y0, y1 = quad.y1;
     if (x1 <= x0 || y1 <= y0) return false;
     const double gs[4] = {x0 - 0.5, x1 + 0.5, x0 - 0.5, x1 + 0.5}, gt[4] = {y0 - 0.5, y0 - 0.5, y1 + 0.5, y1 + 0.5};
     for (int i = 0; i < 4; ++i) {
@@ -342,15 +302,15 @@ void GlRenderer::draw(const Renderer& renderer, int width, int height, bool bott
     m_bound = 0;
     glBindTexture(GL_TEXTURE_2D, 0);
     BlendFunc boundBlend{~0u, ~0u};
-    Clip boundClip{-1, -1, -1, -1};
+    ClipRect boundClip{-1, -1, -1, -1};
     const Mat4& viewProjection = renderer.viewProjection();
 
     for (const DrawCommand* cmd : order) {
         if (cmd->vertices.empty()) continue;
         if (cmd->texture && (cmd->texture->width() <= 0 || cmd->texture->height() <= 0)) continue;
-        const Clip clip = clipOf(*cmd, viewProjection, width, height);
+        const ClipRect clip = raster::scissorClip(*cmd, viewProjection, {0, 0, width, height});
         if (clip.empty()) continue;
-        const bool picture = cmd->texture && isQuadPattern(*cmd);
+        const bool picture = cmd->texture && raster::isPictureQuad(*cmd);
         if (picture && cmd->vertices[0].color.a == 0 && cmd->blend == BlendFunc::normal()) continue;
         PictureQuad quad{};
         const bool asPicture = picture && pictureQuadOf(*cmd, quad);
