@@ -64,11 +64,14 @@ TEST_F(FrameStatsTest, OneRowAFrameWithTheSceneItsDrawCommandsAndPixels) {
         EXPECT_GT(time, previous) << line;
         previous = time;
         EXPECT_GE(update, 0.0);
-        EXPECT_GT(draw, 0.0) << line;
+        // A frame that changes nothing draws next to nothing: under a thousandth of a
+        // millisecond is written as 0.000, so only the first, whole frame must show a time.
+        EXPECT_GE(draw, 0.0) << line;
         // Every frame has a full-screen picture; the first draws it whole, later ones only what
         // changed since the frame before.
         EXPECT_GT(commands, 0u) << line;
         if (rows == 0) {
+            EXPECT_GT(draw, 0.0) << line;
             EXPECT_GE(pixels, 320u * 240u) << line;
         }
         if (scenes.empty() || scenes.back() != scene) scenes.emplace_back(scene);
