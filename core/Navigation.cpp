@@ -8,7 +8,6 @@
 #include "core/SkeletonDataCache.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/render/ResampledPictures.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scheduler.hpp"
@@ -84,10 +83,6 @@ bool changeScene(std::string_view className, SceneChange how, Into into) {
             if (!kept && texture.referenceCount() > 1)
                 heldForTheLevel().emplace_back(const_cast<zv::Texture*>(&texture));
         });
-    // The resampled pixels kept for still pictures are all of the scene being left: let go before
-    // the next one decodes its pictures. What the old scene still draws during the change is
-    // resampled again within a frame or two.
-    zv::raster::kept::clear();
     dropUnusedNow();
     setKeepingSkeletonData(atAMenu);
     zv::Scene* scene = createSceneNamed(className);

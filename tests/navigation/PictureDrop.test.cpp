@@ -9,7 +9,6 @@
 #include "core/SkeletonDataCache.hpp"
 #include "engine/storage/UserDefault.hpp"
 #include "engine/render/Image.hpp"
-#include "engine/render/ResampledPictures.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/support/GameFixture.hpp"
@@ -88,28 +87,6 @@ TEST_F(PictureDropTest, AfterTheCacheIsEmptiedAPictureStillShownIsTakenBackUnles
     EXPECT_NE(again->serial(), goneSerial);
     EXPECT_EQ(again->pixels()[0], 10);
     zv::AutoreleasePool::current().drain();
-}
-
-// The resampled pixels kept for the still pictures of the scene being left go before the next
-// scene decodes its own; the new scene's are kept again once it is drawn the same way twice.
-TEST_F(PictureDropTest, TheKeptResampledPicturesAreLetGoBeforeTheNextSceneIsBuilt) {
-    RunningLevel = 40;
-    ASSERT_TRUE(goToScene("RingFinding1"));
-    advance(1.0);
-    (void)zv::renderRunningScene(1280, 720);  // scaled, as on a phone: pictures are resampled
-    (void)zv::renderRunningScene(1280, 720);  // scaled, as on a phone: pictures are resampled
-    ASSERT_GT(zv::raster::kept::stats().bytes, 0u);
-
-    const size_t forgotten = zv::raster::kept::stats().forgotten;
-    ASSERT_TRUE(goToScene("RingFinding2", SceneChange::fade(0.5f)));
-    EXPECT_EQ(zv::raster::kept::stats().bytes, 0u);
-    EXPECT_EQ(zv::raster::kept::stats().pictures, 0u);
-    EXPECT_EQ(zv::raster::kept::stats().forgotten, forgotten) << "let go as a whole, not texture by texture";
-
-    advance(1.0);
-    (void)zv::renderRunningScene(1280, 720);  // scaled, as on a phone: pictures are resampled
-    (void)zv::renderRunningScene(1280, 720);  // scaled, as on a phone: pictures are resampled
-    EXPECT_GT(zv::raster::kept::stats().bytes, 0u);
 }
 
 TEST_F(PictureDropTest, ASwitchInsideALevelKeepsWhatTheNextSceneSharesAndDropsTheRestAfterTheChange) {
