@@ -21,7 +21,8 @@ struct Decoded {
     size_t fileHash = 0;
 };
 struct DecodedTextures {
-    std::mutex lock;  // a texture may be released on another thread than the one that made it
+    // Every texture's end reaches the table, also one made outside the cache on a loading thread.
+    std::mutex lock;
     std::unordered_map<uint64_t, Decoded> bySerial;
 };
 DecodedTextures& decoded() {
