@@ -18,6 +18,7 @@
 #include "engine/files/FileUtils.hpp"
 #include "engine/platform/View.hpp"
 #include "engine/platform/android/AndroidGlue.hpp"
+#include "engine/render/ResampledPictures.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -90,8 +91,19 @@ void logMemoryHighs() {
         if (kept) keptBytes += texture.pixelData().size();
     });
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.bytes > b.bytes; });
-    std::fprintf(stderr, "memory: %s rss %.1f MB, live pictures %.1f MB, %zu cached %.1f MB (kept %.1f MB):",
-                 runningSceneName().c_str(), resident / 1048576.0, zv::Texture::liveTextureBytes() / 1048576.0, cache.size(), cache.pixelBytes() / 1048576.0, keptBytes / 1048576.0);
+    // Pictures decoded from files that sprites still show after the cache forgot them.
+    size_t uncachedCount = 0, uncachedBytes = 0;
+    zv::TextureCache::forEachDecoded([&](const zv::Texture& texture) {
+        if (cache.getTextureForKey(texture.name()) == &texture) return;
+        ++uncachedCount;
+        uncachedBytes += texture.pixelData().size();
+    });
+    std::fprintf(stderr,
+                 "memory: %s rss %.1f MB, live pictures %.1f MB, %zu cached %.1f MB (kept %.1f MB), %zu decoded "
+                 "and not cached %.1f MB, %zu kept resampled %.1f MB:",
+                 runningSceneName().c_str(), resident / 1048576.0, zv::Texture::liveTextureBytes() / 1048576.0,
+                 cache.size(), cache.pixelBytes() / 1048576.0, keptBytes / 1048576.0, uncachedCount,
+                 uncachedBytes / 1048576.0, zv::raster::kept::stats().pictures, zv::raster::kept::stats().bytes / 1048576.0);
     for (size_t i = 0; i < entries.size() && i < 12; ++i)
         std::fprintf(stderr, " %s %.1f%s", entries[i].name.c_str(), entries[i].bytes / 1048576.0,
                      entries[i].kept ? "k" : "");

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/render/ResampledPictures.hpp"
+#include "engine/render/TextureCache.hpp"
 
 namespace zv {
 
@@ -42,10 +43,12 @@ Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string
     if (m_content.x1 <= m_content.x0) m_content = {};
 }
 
-// What the rasterizer kept of this texture's pictures goes with it.
+// What the rasterizer kept of this texture's pictures goes with it, and the cache no longer
+// finds it by its file.
 Texture::~Texture() {
     liveTextureBytes() -= m_pixels.size();
     raster::kept::forgetTexture(m_serial);
+    TextureCache::textureDestroyed(m_serial);
 }
 
 std::atomic<size_t>& Texture::liveTextureBytes() {

@@ -1,10 +1,39 @@
 #include "engine/render/TextureCache.hpp"
 
+#include <mutex>
+#include <string_view>
+
 #include "engine/base/Log.hpp"
 #include "engine/files/FileUtils.hpp"
 #include "engine/render/Image.hpp"
 
 namespace zv {
+
+namespace {
+// Every texture addImage decoded that is still alive, with the bytes it came from (their length
+// and hash). An emptied cache forgets its entries but sprites keep showing theirs: a scene that
+// empties the cache and builds the same pictures again (a popup opened a second time) would
+// otherwise hold two decoded copies of each. Pixels never change after decoding, so the same
+// file bytes mean the same texture.
+struct Decoded {
+    Texture* texture = nullptr;
+    size_t fileBytes = 0;
+    size_t fileHash = 0;
+};
+struct DecodedTextures {
+    // Every texture's end reaches the table, also one made outside the cache on a loading thread.
+    std::mutex lock;
+    std::unordered_map<uint64_t, Decoded> bySerial;
+};
+DecodedTextures& decoded() {
+    // Never destroyed: textures released at exit still tell it they are gone.
+    static DecodedTextures* table = new DecodedTextures;
+    return *table;
+}
+size_t hashOf(const std::vector<uint8_t>& bytes) {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+}  // namespace
 
 TextureCache& TextureCache::instance() {
     static TextureCache cache;
@@ -22,11 +51,36 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         log("TEXTURE: %s: file not found", fileName.c_str());
         return nullptr;
     }
+    const size_t fileHash = hashOf(*bytes);
+    DecodedTextures& table = decoded();
+    {
+        std::lock_guard<std::mutex> hold(table.lock);
+        for (const auto& [serial, seen] : table.bySerial)
+            if (seen.fileBytes == bytes->size() && seen.fileHash == fileHash && seen.texture->name() == fileName) {
+                m_textures.emplace(fileName, Ref<Texture>(seen.texture));
+                return seen.texture;
+            }
+    }
     auto image = decodePng(*bytes, fileName);
     if (!image) return nullptr;  // decodePng has logged the fault
     Texture* texture = Texture::createWithPixels(image->width, image->height, std::move(image->pixels), fileName);
-    if (texture) m_textures.emplace(fileName, Ref<Texture>(texture));
+    if (!texture) return nullptr;
+    m_textures.emplace(fileName, Ref<Texture>(texture));
+    std::lock_guard<std::mutex> hold(table.lock);
+    table.bySerial[texture->serial()] = {texture, bytes->size(), fileHash};
     return texture;
+}
+
+void TextureCache::forEachDecoded(const std::function<void(const Texture& texture)>& visit) {
+    DecodedTextures& table = decoded();
+    std::lock_guard<std::mutex> hold(table.lock);
+    for (const auto& [serial, seen] : table.bySerial) visit(*seen.texture);
+}
+
+void TextureCache::textureDestroyed(uint64_t serial) {
+    DecodedTextures& table = decoded();
+    std::lock_guard<std::mutex> hold(table.lock);
+    table.bySerial.erase(serial);
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& fileName) const {

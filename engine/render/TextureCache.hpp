@@ -16,6 +16,8 @@ public:
     /// The texture of a PNG file found through FileUtils' search paths, loaded on first use and
     /// shared afterwards; null (with one log line) when the file is missing or damaged. The cache
     /// keeps a reference; the pointer stays valid until the texture is purged and unused.
+    /// After a purge the file is read again; when a texture decoded from the very same bytes is
+    /// still alive (sprites hold it), that one is taken back instead of decoding a second copy.
     Texture* addImage(const std::string& fileName);
     /// The cached texture of `fileName`, or null (never loads).
     [[nodiscard]] Texture* getTextureForKey(const std::string& fileName) const;
@@ -23,7 +25,8 @@ public:
     void addTexture(const std::string& key, Texture* texture);
     /// Drops one entry; a texture still used by sprites lives on with them.
     void removeTextureForKey(const std::string& fileName);
-    /// Drops every entry, so the next addImage reads the file from disk again.
+    /// Drops every entry, so the next addImage reads the file from disk again (and decodes it
+    /// unless its bytes are those of a texture still alive).
     void removeAllTextures();
     /// Drops the entries nothing but the cache holds (no sprite, atlas or frame uses them), so
     /// that their pixels are freed; returns how many. Those in use stay, shared as before.
@@ -36,6 +39,11 @@ public:
     [[nodiscard]] size_t pixelBytes() const;
     /// Calls `visit` for every cached texture, with whether it is kept for the run.
     void forEach(const std::function<void(const std::string& name, const Texture& texture, bool kept)>& visit) const;
+    /// Calls `visit` for every texture decoded by addImage that is still alive, cached or not
+    /// (memory accounting: what the cache lost track of after a purge).
+    static void forEachDecoded(const std::function<void(const Texture& texture)>& visit);
+    /// Called by a texture as it is destroyed, so that it is no longer found by its file.
+    static void textureDestroyed(uint64_t serial);
 
 private:
     TextureCache() = default;

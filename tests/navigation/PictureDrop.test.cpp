@@ -2,10 +2,13 @@
 // next scene finds the pictures it shares with the one left, and the menus keep theirs for the run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
 #include "core/SkeletonDataCache.hpp"
 #include "engine/storage/UserDefault.hpp"
+#include "engine/render/Image.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "tests/support/GameFixture.hpp"
@@ -37,6 +40,53 @@ TEST_F(PictureDropTest, OnlyPicturesNothingUsesAreRemoved) {
     ASSERT_NE(cache.addImage("RF_MILK_USE.png"), nullptr);
     zv::AutoreleasePool::current().drain();
     EXPECT_EQ(cache.removeUnusedTextures(), 1u);
+}
+
+// A scene that empties the cache and shows a picture again (the prank's photo frame, once a photo)
+// takes back the texture its earlier sprites still show, unless the file's bytes changed since.
+TEST_F(PictureDropTest, AfterTheCacheIsEmptiedAPictureStillShownIsTakenBackUnlessItsFileChanged) {
+    auto& cache = zv::TextureCache::instance();
+    const std::string photo = (writableDir() / "photo.png").string();
+    const auto write = [&](uint8_t red) {
+        std::vector<uint8_t> rgba(8 * 8 * 4, 255);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
+        const std::vector<uint8_t> png = zv::encodePng(8, 8, rgba.data(), true);
+        std::ofstream(photo, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    };
+    write(10);
+    zv::Ref<zv::Texture> first(cache.addImage(photo));
+    zv::Ref<zv::Texture> backdrop(cache.addImage("Complete_PopupBg.png"));
+    ASSERT_TRUE(first && backdrop);
+    zv::AutoreleasePool::current().drain();
+
+    // Unchanged files: the very textures, no second decoded copy.
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getTextureForKey("Complete_PopupBg.png"), nullptr) << "the cache was emptied";
+    const size_t liveBefore = zv::Texture::liveTextureBytes();
+    EXPECT_EQ(cache.addImage("Complete_PopupBg.png"), backdrop.get());
+    EXPECT_EQ(cache.addImage(photo), first.get());
+    EXPECT_EQ(zv::Texture::liveTextureBytes(), liveBefore);
+
+    // A file written anew is decoded anew; the old texture lives on with whoever shows it.
+    cache.removeAllTextures();
+    write(200);
+    zv::Ref<zv::Texture> second(cache.addImage(photo));
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), first.get());
+    EXPECT_EQ(second->pixels()[0], 200);
+    EXPECT_EQ(first->pixels()[0], 10);
+
+    // A texture gone is not found again, even when the file holds its bytes once more.
+    const uint64_t goneSerial = first->serial();
+    first = nullptr;
+    cache.removeAllTextures();
+    write(10);
+    zv::Texture* again = cache.addImage(photo);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->serial(), goneSerial);
+    EXPECT_EQ(again->pixels()[0], 10);
+    zv::AutoreleasePool::current().drain();
 }
 
 TEST_F(PictureDropTest, ASwitchInsideALevelKeepsWhatTheNextSceneSharesAndDropsTheRestAfterTheChange) {
