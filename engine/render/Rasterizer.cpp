@@ -1592,6 +1592,44 @@ uint32_t modulateBy(uint32_t s, const double c[4]) {
     return out;
 }
 
+// The occluders that may hide part of a polygon, for its runs: those whose corners' box meets
+// the polygon's box of rows and columns. Most polygons meet none and then pay nothing per run;
+// past kMost the rest are left out (their pixels are drawn, which is always right).
+class HiddenNear {
+public:
+    HiddenNear(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY)
+        : m_saved(g_hidden), m_savedCount(g_hiddenCount) {
+        if (m_savedCount == 0) return;
+        // 1/256 pixel to whole pixels, a pixel of margin either side.
+        const double x0 = static_cast<double>(minX) / 256 - 1, x1 = static_cast<double>(maxX) / 256 + 1;
+        const double y0 = static_cast<double>(minY) / 256 - 1, y1 = static_cast<double>(maxY) / 256 + 1;
+        int n = 0;
+        for (int k = 0; k < m_savedCount && n < kMost; ++k) {
+            const Occluder& o = *m_saved[k];
+            const double ox0 = std::min({o.x[0], o.x[1], o.x[2], o.x[3]}), ox1 = std::max({o.x[0], o.x[1], o.x[2], o.x[3]});
+            const double oy0 = std::min({o.y[0], o.y[1], o.y[2], o.y[3]}), oy1 = std::max({o.y[0], o.y[1], o.y[2], o.y[3]});
+            if (ox1 < x0 || ox0 > x1 || oy1 < y0 || oy0 > y1) continue;
+            if (o.clip.x1 <= x0 || o.clip.x0 >= x1 || o.clip.y1 <= y0 || o.clip.y0 >= y1) continue;
+            m_near[n++] = &o;
+        }
+        g_hidden = n > 0 ? m_near : nullptr;
+        g_hiddenCount = n;
+    }
+    ~HiddenNear() {
+        g_hidden = m_saved;
+        g_hiddenCount = m_savedCount;
+    }
+    HiddenNear(const HiddenNear&) = delete;
+    HiddenNear& operator=(const HiddenNear&) = delete;
+    [[nodiscard]] bool any() const { return g_hiddenCount > 0; }
+
+private:
+    static constexpr int kMost = 8;
+    const Occluder* const* m_saved;
+    int m_savedCount;
+    const Occluder* m_near[kMost] = {};
+};
+
 void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, uint32_t flatColor,
                   const Target& target, const SpanBlender& blender) {
     double sx[3], sy[3];
@@ -1638,6 +1676,7 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
     Scratch& sc = scratch();
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
+    const HiddenNear hidden(minX, maxX, minY, maxY);
     for (int y = y0; y < y1; ++y) {
         const int64_t py = static_cast<int64_t>(y) * 256 + 128;
         int64_t lo = bx0, hi = bx1 - 1;
@@ -1654,28 +1693,30 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
             }
         }
         if (lo > hi) continue;
-        const int x0 = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
-        g_covered += static_cast<uint64_t>(n);
-        if (texture == nullptr && !perVertexColor) {
-            fillSpan(target.row(y) + x0, flatColor, n, blender);
-            continue;
-        }
-        const double yc = y + 0.5;
-        for (int k = 0; k < n; ++k) {
-            const double xc = x0 + k + 0.5;
-            const double wInv = iw.a * xc + iw.b * yc + iw.c;
-            const double w = wInv != 0.0 ? 1.0 / wInv : 0.0;
-            uint32_t px = flatColor;
-            if (texture) px = sampleClamped(*texture, (attr[0].a * xc + attr[0].b * yc + attr[0].c) * w,
-                                            (attr[1].a * xc + attr[1].b * yc + attr[1].c) * w);
-            if (perVertexColor) {
-                double c[4];
-                for (int ch = 0; ch < 4; ++ch) c[ch] = (attr[2 + ch].a * xc + attr[2 + ch].b * yc + attr[2 + ch].c) * w;
-                px = texture ? modulateBy(px, c) : modulateBy(0xffffffffu, c);
+        forEachVisible(y, static_cast<int>(lo), static_cast<int>(hi + 1), [&](int x0, int x1) {
+            const int n = x1 - x0;
+            g_covered += static_cast<uint64_t>(n);
+            if (texture == nullptr && !perVertexColor) {
+                fillSpan(target.row(y) + x0, flatColor, n, blender);
+                return;
             }
-            span[k] = px;
-        }
-        blendSpan(target.row(y) + x0, span, n, blender);
+            const double yc = y + 0.5;
+            for (int k = 0; k < n; ++k) {
+                const double xc = x0 + k + 0.5;
+                const double wInv = iw.a * xc + iw.b * yc + iw.c;
+                const double w = wInv != 0.0 ? 1.0 / wInv : 0.0;
+                uint32_t px = flatColor;
+                if (texture) px = sampleClamped(*texture, (attr[0].a * xc + attr[0].b * yc + attr[0].c) * w,
+                                                (attr[1].a * xc + attr[1].b * yc + attr[1].c) * w);
+                if (perVertexColor) {
+                    double c[4];
+                    for (int ch = 0; ch < 4; ++ch) c[ch] = (attr[2 + ch].a * xc + attr[2 + ch].b * yc + attr[2 + ch].c) * w;
+                    px = texture ? modulateBy(px, c) : modulateBy(0xffffffffu, c);
+                }
+                span[k] = px;
+            }
+            blendSpan(target.row(y) + x0, span, n, blender);
+        });
     }
 }
 
@@ -2277,10 +2318,22 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
     Scratch& sc = scratch();
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
+    int64_t minX = X[0], maxX = X[0], minY = Y[0], maxY = Y[0];
+    for (int k = 1; k < n; ++k) {
+        minX = std::min(minX, X[k]); maxX = std::max(maxX, X[k]);
+        minY = std::min(minY, Y[k]); maxY = std::max(maxY, Y[k]);
+    }
+    // Pixels a later opaque picture hides are left out; what is drawn is stepped from the run's
+    // unclipped start all the same.
+    const HiddenNear hidden(minX, maxX, minY, maxY);
     if (!tex) {
-        forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int) {
+        auto fillRun = [&](int y, int x0, int count) {
             g_covered += static_cast<uint64_t>(count);
             fillSpan(target.row(y) + x0, fill, count, blender);
+        };
+        forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int) {
+            if (!hidden.any()) fillRun(y, x0, count);
+            else forEachVisible(y, x0, x0 + count, [&](int a, int b) { fillRun(y, a, b - a); });
         });
         return;
     }
@@ -2294,7 +2347,7 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
         direct = {std::max(direct.sLo, window->sLo), std::min(direct.sHi, window->sHi), std::max(direct.tLo, window->tLo),
                   std::min(direct.tHi, window->tHi)};
     }
-    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
+    auto drawRun = [&](int y, int x0, int count, int from) {
         g_covered += static_cast<uint64_t>(count);
         // Stepped from where the run starts unclipped: a pixel does not depend on the clip.
         const double xc = from + 0.5, yc = y + 0.5;
@@ -2325,6 +2378,10 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
             }
         }
         sampleBlendRun(*tex, s, t, ds, dt, count, target.row(y) + x0, blender, fused, span);
+    };
+    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
+        if (!hidden.any()) drawRun(y, x0, count, from);
+        else forEachVisible(y, x0, x0 + count, [&](int a, int b) { drawRun(y, a, b - a, from); });
     });
 }
 

@@ -201,5 +201,54 @@ TEST(TrianglePaths, APageTooWideForTheKernelsDrawsTheSame) {
     }
 }
 
+// Skeleton parts, a flat-coloured list and a list with colours per vertex, partly under an opaque
+// picture drawn later: the pixels it hides are skipped, and every pixel is what drawing each
+// command whole, in turn, leaves. The parts are turned and scaled, so their runs start left of
+// the hidden span and resume right of it, stepped from the unclipped start all the same.
+TEST(TrianglePaths, RunsUnderALaterOpaquePictureSkipWhatItHidesWithTheSamePixels) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    Ref<Texture> page = Texture::createWithPixels(kPageW, kPageH, atlasPage(), "page");
+    Ref<Texture> cover = Texture::createWithPixels(60, 50, testpics::softBlob(60, 50, 9, true), "cover");
+    const Color4B white(255, 255, 255, 255);
+    std::vector<DrawCommand> commands;
+    const Placement placements[] = {{"turned 17°", 150, 120, 2.5f, 17}, {"minified, -120°", 120, 110, 1.4f, -120}};
+    for (const Placement& at : placements) {
+        commands.push_back(partCommand(kParts[0], at, page.get(), false, white, BlendFunc::normal()));
+        commands.push_back(partCommand(kParts[1], at, page.get(), true, {255, 200, 120, 200}, BlendFunc::normal()));
+        commands.push_back(partCommand(kParts[0], at, page.get(), true, white, BlendFunc::additive()));
+    }
+    DrawCommand flat;  // untextured, one colour
+    flat.vertices = {{60, 60, 0, 0, {200, 40, 40, 160}}, {260, 90, 0, 0, {200, 40, 40, 160}}, {140, 210, 0, 0, {200, 40, 40, 160}}};
+    flat.indices = {0, 1, 2};
+    commands.push_back(flat);
+    DrawCommand shaded = flat;  // a colour per vertex: the general triangle path
+    shaded.vertices[1].color = {40, 200, 40, 255};
+    shaded.vertices[2].color = {40, 40, 200, 90};
+    shaded.transform = Mat4::translation(30, -20, 0);
+    commands.push_back(shaded);
+    for (size_t k = 0; k < commands.size(); ++k) commands[k].globalZ = static_cast<float>(k);
+    commands.push_back(makeQuad(cover.get(), Rect(-45, -35, 90, 70), white,
+                                Mat4::translation(150, 125, 0) * Mat4::rotationZ(-21), static_cast<float>(commands.size())));
+
+    for (raster::KernelTier tier : kTiers) {
+        if (tier > raster::widestKernelTier()) continue;
+        raster::setKernelTier(tier);
+        SCOPED_TRACE(raster::kernelTierName(tier));
+        Renderer renderer;
+        renderer.setViewProjection(Renderer::defaultProjection(kW, kH, kW, kH));
+        renderer.beginFrame();
+        for (const DrawCommand& c : commands) renderer.submit(c);
+        Framebuffer culled = testpics::gradientBackdrop(kW, kH);
+        renderer.render(culled);
+        Framebuffer whole = testpics::gradientBackdrop(kW, kH);
+        uint64_t wholePixels = 0;
+        for (const DrawCommand& c : commands) wholePixels += raster::drawCommand(c, renderer.viewProjection(), whole, {0, 0, kW, kH});
+        EXPECT_EQ(testpics::maxChannelDifference(culled, whole), 0);
+        // Something was hidden and skipped (the cover alone is some 6000 pixels).
+        EXPECT_LT(renderer.lastFrameStats().pixelsCovered + 4000, wholePixels);
+    }
+}
+
 }  // namespace
 }  // namespace zv
