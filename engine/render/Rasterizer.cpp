@@ -1930,9 +1930,10 @@ inline __m128i filterPairSse2(__m128i top, __m128i bot, __m128i wy, __m128i hwa,
 }
 
 template <BlendKind Kind, bool Modulated>
-inline void sampleBlendFourSse2(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16, Px* dst) {
+inline void sampleBlendFourSse2(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p, __m128i mod16,
+                                Px* dst) {
     FourTaps q;
-    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
+    loadFourTaps(texels, stride, strideWords, p, q);
     // wy of pixels 0, 1 (and 2, 3) four times each, in words.
     const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
     const __m128i w16 = _mm_packs_epi32(wy, wy);
@@ -1946,6 +1947,8 @@ inline void sampleBlendFourSse2(TexView tex, __m128i strideWords, const FourPosi
 
 template <BlendKind Kind, bool Modulated>
 void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const Px* const texels = tex.texels;  // kept in registers: the stores to dst may alias tex
+    const ptrdiff_t stride = tex.stride;
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
     const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
@@ -1958,7 +1961,7 @@ void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32
     if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        sampleBlendFourSse2<Kind, Modulated>(texels, stride, strideWords, p, mod16, dst + i);
         p.s = _mm_add_epi32(p.s, p.ds);
         p.t = _mm_add_epi32(p.t, p.dt);
     }
@@ -1966,12 +1969,12 @@ void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32
         const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
         const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
                                p.ds, p.dt};
-        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        sampleBlendFourSse2<Kind, Modulated>(texels, stride, strideWords, at, mod16, last);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
     } else if (rest) {
         Px four[4];
         copyShort<4>(dst + i, four, rest);
-        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
+        sampleBlendFourSse2<Kind, Modulated>(texels, stride, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
         copyShort<4>(four, dst + i, rest);
     }
 }
@@ -1997,10 +2000,10 @@ ZV_SSSE3 inline __m128i filterPairSsse3(__m128i top, __m128i bot, __m128i vw, __
 }
 
 template <BlendKind Kind, bool Modulated>
-ZV_SSSE3 inline void sampleBlendFourSsse3(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16,
-                                          Px* dst) {
+ZV_SSSE3 inline void sampleBlendFourSsse3(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p,
+                                          __m128i mod16, Px* dst) {
     FourTaps q;
-    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
+    loadFourTaps(texels, stride, strideWords, p, q);
     // Per pixel the bytes (128 − wy, wy).
     const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
     const __m128i vw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wy), _mm_slli_epi32(wy, 8));
@@ -2011,6 +2014,8 @@ ZV_SSSE3 inline void sampleBlendFourSsse3(TexView tex, __m128i strideWords, cons
 template <BlendKind Kind, bool Modulated>
 ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
                                uint32_t mod) {
+    const Px* const texels = tex.texels;  // kept in registers: the stores to dst may alias tex
+    const ptrdiff_t stride = tex.stride;
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
     const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
@@ -2023,7 +2028,7 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
     if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        sampleBlendFourSsse3<Kind, Modulated>(texels, stride, strideWords, p, mod16, dst + i);
         p.s = _mm_add_epi32(p.s, p.ds);
         p.t = _mm_add_epi32(p.t, p.dt);
     }
@@ -2031,12 +2036,12 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
         const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
         const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
                                p.ds, p.dt};
-        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        sampleBlendFourSsse3<Kind, Modulated>(texels, stride, strideWords, at, mod16, last);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
     } else if (rest) {
         Px four[4];
         copyShort<4>(dst + i, four, rest);
-        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
+        sampleBlendFourSsse3<Kind, Modulated>(texels, stride, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
         copyShort<4>(four, dst + i, rest);
     }
 }
