@@ -2352,7 +2352,7 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
         direct = {std::max(direct.sLo, window->sLo), std::min(direct.sHi, window->sHi), std::max(direct.tLo, window->tLo),
                   std::min(direct.tHi, window->tHi)};
     }
-    auto drawRun = [&](int y, int x0, int count, int from) {
+    auto drawRun = [&](int y, int x0, int count, int from) __attribute__((always_inline)) {
         g_covered += static_cast<uint64_t>(count);
         // Stepped from where the run starts unclipped: a pixel does not depend on the clip.
         const double xc = from + 0.5, yc = y + 0.5;
@@ -2384,9 +2384,12 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
         }
         sampleBlendRun(*tex, s, t, ds, dt, count, target.row(y) + x0, blender, fused, span);
     };
+    if (!hidden.any()) {
+        forEachCoveredRun(X, Y, n, target.clip, drawRun);
+        return;
+    }
     forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
-        if (!hidden.any()) drawRun(y, x0, count, from);
-        else forEachVisible(y, x0, x0 + count, [&](int a, int b) { drawRun(y, a, b - a, from); });
+        forEachVisible(y, x0, x0 + count, [&](int a, int b) { drawRun(y, a, b - a, from); });
     });
 }
 
