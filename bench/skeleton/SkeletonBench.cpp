@@ -262,4 +262,17 @@ BENCHMARK(BM_TenCharactersDrawn)
     ->Arg(static_cast<int>(raster::KernelTier::Avx2))
     ->Unit(benchmark::kMillisecond);
 
+// The same forty frames every run, for instruction counts under callgrind, which stay comparable
+// between builds only over the same frames (the characters move from frame to frame):
+//   valgrind --tool=callgrind --toggle-collect='zv::Renderer::render(zv::Framebuffer&)' \
+//       zv_skeleton_bench --benchmark_filter='TenCharactersFortyFrames.*tier:0'
+BENCHMARK(BM_TenCharactersDrawn)
+    ->Name("BM_TenCharactersFortyFrames")
+    ->ArgName("tier")
+    ->Arg(static_cast<int>(raster::KernelTier::Sse2))
+    ->Arg(static_cast<int>(raster::KernelTier::Ssse3))
+    ->Arg(static_cast<int>(raster::KernelTier::Avx2))
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1592,6 +1592,44 @@ uint32_t modulateBy(uint32_t s, const double c[4]) {
     return out;
 }
 
+// The occluders that may hide part of a polygon, for its runs: those whose corners' box meets
+// the polygon's box of rows and columns. Most polygons meet none and then pay nothing per run;
+// past kMost the rest are left out (their pixels are drawn, which is always right).
+class HiddenNear {
+public:
+    HiddenNear(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY)
+        : m_saved(g_hidden), m_savedCount(g_hiddenCount) {
+        if (m_savedCount == 0) return;
+        // 1/256 pixel to whole pixels, a pixel of margin either side.
+        const double x0 = static_cast<double>(minX) / 256 - 1, x1 = static_cast<double>(maxX) / 256 + 1;
+        const double y0 = static_cast<double>(minY) / 256 - 1, y1 = static_cast<double>(maxY) / 256 + 1;
+        int n = 0;
+        for (int k = 0; k < m_savedCount && n < kMost; ++k) {
+            const Occluder& o = *m_saved[k];
+            const double ox0 = std::min({o.x[0], o.x[1], o.x[2], o.x[3]}), ox1 = std::max({o.x[0], o.x[1], o.x[2], o.x[3]});
+            const double oy0 = std::min({o.y[0], o.y[1], o.y[2], o.y[3]}), oy1 = std::max({o.y[0], o.y[1], o.y[2], o.y[3]});
+            if (ox1 < x0 || ox0 > x1 || oy1 < y0 || oy0 > y1) continue;
+            if (o.clip.x1 <= x0 || o.clip.x0 >= x1 || o.clip.y1 <= y0 || o.clip.y0 >= y1) continue;
+            m_near[n++] = &o;
+        }
+        g_hidden = n > 0 ? m_near : nullptr;
+        g_hiddenCount = n;
+    }
+    ~HiddenNear() {
+        g_hidden = m_saved;
+        g_hiddenCount = m_savedCount;
+    }
+    HiddenNear(const HiddenNear&) = delete;
+    HiddenNear& operator=(const HiddenNear&) = delete;
+    [[nodiscard]] bool any() const { return g_hiddenCount > 0; }
+
+private:
+    static constexpr int kMost = 8;
+    const Occluder* const* m_saved;
+    int m_savedCount;
+    const Occluder* m_near[kMost] = {};
+};
+
 void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, uint32_t flatColor,
                   const Target& target, const SpanBlender& blender) {
     double sx[3], sy[3];
@@ -1638,6 +1676,7 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
     Scratch& sc = scratch();
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
+    const HiddenNear hidden(minX, maxX, minY, maxY);
     for (int y = y0; y < y1; ++y) {
         const int64_t py = static_cast<int64_t>(y) * 256 + 128;
         int64_t lo = bx0, hi = bx1 - 1;
@@ -1654,28 +1693,30 @@ void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, u
             }
         }
         if (lo > hi) continue;
-        const int x0 = static_cast<int>(lo), n = static_cast<int>(hi - lo + 1);
-        g_covered += static_cast<uint64_t>(n);
-        if (texture == nullptr && !perVertexColor) {
-            fillSpan(target.row(y) + x0, flatColor, n, blender);
-            continue;
-        }
-        const double yc = y + 0.5;
-        for (int k = 0; k < n; ++k) {
-            const double xc = x0 + k + 0.5;
-            const double wInv = iw.a * xc + iw.b * yc + iw.c;
-            const double w = wInv != 0.0 ? 1.0 / wInv : 0.0;
-            uint32_t px = flatColor;
-            if (texture) px = sampleClamped(*texture, (attr[0].a * xc + attr[0].b * yc + attr[0].c) * w,
-                                            (attr[1].a * xc + attr[1].b * yc + attr[1].c) * w);
-            if (perVertexColor) {
-                double c[4];
-                for (int ch = 0; ch < 4; ++ch) c[ch] = (attr[2 + ch].a * xc + attr[2 + ch].b * yc + attr[2 + ch].c) * w;
-                px = texture ? modulateBy(px, c) : modulateBy(0xffffffffu, c);
+        forEachVisible(y, static_cast<int>(lo), static_cast<int>(hi + 1), [&](int x0, int x1) {
+            const int n = x1 - x0;
+            g_covered += static_cast<uint64_t>(n);
+            if (texture == nullptr && !perVertexColor) {
+                fillSpan(target.row(y) + x0, flatColor, n, blender);
+                return;
             }
-            span[k] = px;
-        }
-        blendSpan(target.row(y) + x0, span, n, blender);
+            const double yc = y + 0.5;
+            for (int k = 0; k < n; ++k) {
+                const double xc = x0 + k + 0.5;
+                const double wInv = iw.a * xc + iw.b * yc + iw.c;
+                const double w = wInv != 0.0 ? 1.0 / wInv : 0.0;
+                uint32_t px = flatColor;
+                if (texture) px = sampleClamped(*texture, (attr[0].a * xc + attr[0].b * yc + attr[0].c) * w,
+                                                (attr[1].a * xc + attr[1].b * yc + attr[1].c) * w);
+                if (perVertexColor) {
+                    double c[4];
+                    for (int ch = 0; ch < 4; ++ch) c[ch] = (attr[2 + ch].a * xc + attr[2 + ch].b * yc + attr[2 + ch].c) * w;
+                    px = texture ? modulateBy(px, c) : modulateBy(0xffffffffu, c);
+                }
+                span[k] = px;
+            }
+            blendSpan(target.row(y) + x0, span, n, blender);
+        });
     }
 }
 
@@ -1889,9 +1930,10 @@ inline __m128i filterPairSse2(__m128i top, __m128i bot, __m128i wy, __m128i hwa,
 }
 
 template <BlendKind Kind, bool Modulated>
-inline void sampleBlendFourSse2(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16, Px* dst) {
+inline void sampleBlendFourSse2(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p, __m128i mod16,
+                                Px* dst) {
     FourTaps q;
-    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
+    loadFourTaps(texels, stride, strideWords, p, q);
     // wy of pixels 0, 1 (and 2, 3) four times each, in words.
     const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
     const __m128i w16 = _mm_packs_epi32(wy, wy);
@@ -1905,6 +1947,8 @@ inline void sampleBlendFourSse2(TexView tex, __m128i strideWords, const FourPosi
 
 template <BlendKind Kind, bool Modulated>
 void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst, uint32_t mod) {
+    const Px* const texels = tex.texels;  // kept in registers: the stores to dst may alias tex
+    const ptrdiff_t stride = tex.stride;
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
     const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
@@ -1917,7 +1961,7 @@ void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32
     if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        sampleBlendFourSse2<Kind, Modulated>(texels, stride, strideWords, p, mod16, dst + i);
         p.s = _mm_add_epi32(p.s, p.ds);
         p.t = _mm_add_epi32(p.t, p.dt);
     }
@@ -1925,12 +1969,12 @@ void sampleBlendSse2(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32
         const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
         const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
                                p.ds, p.dt};
-        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        sampleBlendFourSse2<Kind, Modulated>(texels, stride, strideWords, at, mod16, last);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
     } else if (rest) {
         Px four[4];
         copyShort<4>(dst + i, four, rest);
-        sampleBlendFourSse2<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
+        sampleBlendFourSse2<Kind, Modulated>(texels, stride, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
         copyShort<4>(four, dst + i, rest);
     }
 }
@@ -1956,10 +2000,10 @@ ZV_SSSE3 inline __m128i filterPairSsse3(__m128i top, __m128i bot, __m128i vw, __
 }
 
 template <BlendKind Kind, bool Modulated>
-ZV_SSSE3 inline void sampleBlendFourSsse3(TexView tex, __m128i strideWords, const FourPositions& p, __m128i mod16,
-                                          Px* dst) {
+ZV_SSSE3 inline void sampleBlendFourSsse3(const Px* texels, ptrdiff_t stride, __m128i strideWords, const FourPositions& p,
+                                          __m128i mod16, Px* dst) {
     FourTaps q;
-    loadFourTaps(tex.texels, tex.stride, strideWords, p, q);
+    loadFourTaps(texels, stride, strideWords, p, q);
     // Per pixel the bytes (128 − wy, wy).
     const __m128i wy = _mm_and_si128(_mm_srai_epi32(p.t, 9), _mm_set1_epi32(127));
     const __m128i vw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wy), _mm_slli_epi32(wy, 8));
@@ -1970,6 +2014,8 @@ ZV_SSSE3 inline void sampleBlendFourSsse3(TexView tex, __m128i strideWords, cons
 template <BlendKind Kind, bool Modulated>
 ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
                                uint32_t mod) {
+    const Px* const texels = tex.texels;  // kept in registers: the stores to dst may alias tex
+    const ptrdiff_t stride = tex.stride;
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
     const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     FourPositions p{_mm_setr_epi32(s, s + ds, s + 2 * ds, s + 3 * ds), _mm_setr_epi32(t, t + dt, t + 2 * dt, t + 3 * dt),
@@ -1982,7 +2028,7 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
     if (rest && n >= 4) _mm_store_si128(reinterpret_cast<__m128i*>(last), _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 4)));
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, p, mod16, dst + i);
+        sampleBlendFourSsse3<Kind, Modulated>(texels, stride, strideWords, p, mod16, dst + i);
         p.s = _mm_add_epi32(p.s, p.ds);
         p.t = _mm_add_epi32(p.t, p.dt);
     }
@@ -1990,12 +2036,12 @@ ZV_SSSE3 void sampleBlendSsse3(const TexView& tex, int32_t s, int32_t t, int32_t
         const int32_t ls = s + (n - 4) * ds, lt = t + (n - 4) * dt;
         const FourPositions at{_mm_setr_epi32(ls, ls + ds, ls + 2 * ds, ls + 3 * ds), _mm_setr_epi32(lt, lt + dt, lt + 2 * dt, lt + 3 * dt),
                                p.ds, p.dt};
-        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, at, mod16, last);
+        sampleBlendFourSsse3<Kind, Modulated>(texels, stride, strideWords, at, mod16, last);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm_load_si128(reinterpret_cast<const __m128i*>(last)));
     } else if (rest) {
         Px four[4];
         copyShort<4>(dst + i, four, rest);
-        sampleBlendFourSsse3<Kind, Modulated>(tex, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
+        sampleBlendFourSsse3<Kind, Modulated>(texels, stride, strideWords, lastFour(s + i * ds, t + i * dt, ds, dt, rest, p), mod16, four);
         copyShort<4>(four, dst + i, rest);
     }
 }
@@ -2277,10 +2323,22 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
     Scratch& sc = scratch();
     sc.reserve(target.clip.x1 - target.clip.x0, 0);
     Px* span = sc.span();
+    int64_t minX = X[0], maxX = X[0], minY = Y[0], maxY = Y[0];
+    for (int k = 1; k < n; ++k) {
+        minX = std::min(minX, X[k]); maxX = std::max(maxX, X[k]);
+        minY = std::min(minY, Y[k]); maxY = std::max(maxY, Y[k]);
+    }
+    // Pixels a later opaque picture hides are left out; what is drawn is stepped from the run's
+    // unclipped start all the same.
+    const HiddenNear hidden(minX, maxX, minY, maxY);
     if (!tex) {
-        forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int) {
+        auto fillRun = [&](int y, int x0, int count) {
             g_covered += static_cast<uint64_t>(count);
             fillSpan(target.row(y) + x0, fill, count, blender);
+        };
+        forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int) {
+            if (!hidden.any()) fillRun(y, x0, count);
+            else forEachVisible(y, x0, x0 + count, [&](int a, int b) { fillRun(y, a, b - a); });
         });
         return;
     }
@@ -2294,7 +2352,7 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
         direct = {std::max(direct.sLo, window->sLo), std::min(direct.sHi, window->sHi), std::max(direct.tLo, window->tLo),
                   std::min(direct.tHi, window->tHi)};
     }
-    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
+    auto drawRun = [&](int y, int x0, int count, int from) __attribute__((always_inline)) {
         g_covered += static_cast<uint64_t>(count);
         // Stepped from where the run starts unclipped: a pixel does not depend on the clip.
         const double xc = from + 0.5, yc = y + 0.5;
@@ -2325,6 +2383,13 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
             }
         }
         sampleBlendRun(*tex, s, t, ds, dt, count, target.row(y) + x0, blender, fused, span);
+    };
+    if (!hidden.any()) {
+        forEachCoveredRun(X, Y, n, target.clip, drawRun);
+        return;
+    }
+    forEachCoveredRun(X, Y, n, target.clip, [&](int y, int x0, int count, int from) {
+        forEachVisible(y, x0, x0 + count, [&](int a, int b) { drawRun(y, a, b - a, from); });
     });
 }
 

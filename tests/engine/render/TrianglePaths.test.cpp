@@ -201,5 +201,94 @@ TEST(TrianglePaths, APageTooWideForTheKernelsDrawsTheSame) {
     }
 }
 
+// A wide part whose content is single columns of texels, some pairs one clear texel apart, turned
+// every way: runs are cut to its content and start and end next to a column wherever they fall,
+// and must still draw as the generic path does.
+TEST(TrianglePaths, AWidePartOfThinColumnsDrawsAsTheGenericPathDoesOnEveryTier) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    constexpr int kWideW = 220, kWideH = 60;
+    std::vector<uint8_t> texels(static_cast<size_t>(kWideW) * kWideH * 4, 0);
+    for (int y = 8; y < 52; ++y)
+        for (int x : {40, 70, 72, 74, 76, 100, 133, 135, 137, 139, 170, 202}) {
+            uint8_t* p = &texels[(static_cast<size_t>(y) * kWideW + x) * 4];
+            const auto a = static_cast<uint8_t>(120 + (x * 7 + y * 3) % 136);
+            p[0] = static_cast<uint8_t>(a * 3 / 4);
+            p[1] = static_cast<uint8_t>(a / 2);
+            p[2] = static_cast<uint8_t>(a / 5);
+            p[3] = a;
+        }
+    Ref<Texture> page = Texture::createWithPixels(kWideW, kWideH, texels, "columns");
+    const Part part{"columns", 14, 4, 190, 52};
+    const Framebuffer below = testpics::gradientBackdrop(kW, kH);
+    const Placement placements[] = {{"upright", 160, 120, 1.2f, 0},      {"turned 3°", 160, 120, 1.3f, 3},
+                                    {"turned 20°", 160, 120, 1.1f, 20},   {"turned 75°", 160, 120, 0.9f, 75},
+                                    {"mirrored, 178°", 160, 120, -1.2f, 178}, {"mirrored, 250°", 160, 120, -0.8f, 250}};
+    for (const Placement& at : placements)
+        for (bool added : {false, true}) {
+            SCOPED_TRACE(std::string(at.name) + (added ? ", add" : ", over"));
+            const BlendFunc fusedBlend = added ? BlendFunc::additive() : BlendFunc::normal();
+            const BlendFunc genericBlend = added ? BlendFunc{kBlendOne, kUnknownFactor} : BlendFunc{kUnknownFactor, kBlendOneMinusSrcAlpha};
+            const DrawCommand fused = partCommand(part, at, page.get(), false, {255, 255, 255, 255}, fusedBlend);
+            const DrawCommand generic = partCommand(part, at, page.get(), false, {255, 255, 255, 255}, genericBlend);
+            for (raster::KernelTier tier : kTiers) {
+                if (tier > raster::widestKernelTier()) continue;
+                raster::setKernelTier(tier);
+                const Framebuffer expected = render({generic}, below);
+                ASSERT_GT(testpics::maxChannelDifference(expected, below), 20) << "the part drew nothing";
+                EXPECT_EQ(testpics::maxChannelDifference(render({fused}, below), expected), 0) << raster::kernelTierName(tier);
+            }
+        }
+}
+
+// Skeleton parts, a flat-coloured list and a list with colours per vertex, partly under an opaque
+// picture drawn later: the pixels it hides are skipped, and every pixel is what drawing each
+// command whole, in turn, leaves. The parts are turned and scaled, so their runs start left of
+// the hidden span and resume right of it, stepped from the unclipped start all the same.
+TEST(TrianglePaths, RunsUnderALaterOpaquePictureSkipWhatItHidesWithTheSamePixels) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    Ref<Texture> page = Texture::createWithPixels(kPageW, kPageH, atlasPage(), "page");
+    Ref<Texture> cover = Texture::createWithPixels(60, 50, testpics::softBlob(60, 50, 9, true), "cover");
+    const Color4B white(255, 255, 255, 255);
+    std::vector<DrawCommand> commands;
+    const Placement placements[] = {{"turned 17°", 150, 120, 2.5f, 17}, {"minified, -120°", 120, 110, 1.4f, -120}};
+    for (const Placement& at : placements) {
+        commands.push_back(partCommand(kParts[0], at, page.get(), false, white, BlendFunc::normal()));
+        commands.push_back(partCommand(kParts[1], at, page.get(), true, {255, 200, 120, 200}, BlendFunc::normal()));
+        commands.push_back(partCommand(kParts[0], at, page.get(), true, white, BlendFunc::additive()));
+    }
+    DrawCommand flat;  // untextured, one colour
+    flat.vertices = {{60, 60, 0, 0, {200, 40, 40, 160}}, {260, 90, 0, 0, {200, 40, 40, 160}}, {140, 210, 0, 0, {200, 40, 40, 160}}};
+    flat.indices = {0, 1, 2};
+    commands.push_back(flat);
+    DrawCommand shaded = flat;  // a colour per vertex: the general triangle path
+    shaded.vertices[1].color = {40, 200, 40, 255};
+    shaded.vertices[2].color = {40, 40, 200, 90};
+    shaded.transform = Mat4::translation(30, -20, 0);
+    commands.push_back(shaded);
+    for (size_t k = 0; k < commands.size(); ++k) commands[k].globalZ = static_cast<float>(k);
+    commands.push_back(makeQuad(cover.get(), Rect(-45, -35, 90, 70), white,
+                                Mat4::translation(150, 125, 0) * Mat4::rotationZ(-21), static_cast<float>(commands.size())));
+
+    for (raster::KernelTier tier : kTiers) {
+        if (tier > raster::widestKernelTier()) continue;
+        raster::setKernelTier(tier);
+        SCOPED_TRACE(raster::kernelTierName(tier));
+        Renderer renderer;
+        renderer.setViewProjection(Renderer::defaultProjection(kW, kH, kW, kH));
+        renderer.beginFrame();
+        for (const DrawCommand& c : commands) renderer.submit(c);
+        Framebuffer culled = testpics::gradientBackdrop(kW, kH);
+        renderer.render(culled);
+        Framebuffer whole = testpics::gradientBackdrop(kW, kH);
+        uint64_t wholePixels = 0;
+        for (const DrawCommand& c : commands) wholePixels += raster::drawCommand(c, renderer.viewProjection(), whole, {0, 0, kW, kH});
+        EXPECT_EQ(testpics::maxChannelDifference(culled, whole), 0);
+        // Something was hidden and skipped (the cover alone is some 6000 pixels).
+        EXPECT_LT(renderer.lastFrameStats().pixelsCovered + 4000, wholePixels);
+    }
+}
+
 }  // namespace
 }  // namespace zv
