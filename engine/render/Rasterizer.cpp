@@ -1171,260 +1171,6 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
 
 // ---- the resampling paths -------------------------------------------------------------------
 
-#ifdef __SSE2__
-// sampleInteriorSsse3 and the "over" (optionally modulated) of each four samples onto dst in
-// registers, with no round trip through a span: the same arithmetic, so the same pixels.
-template <bool Modulated>
-ZV_SSSE3 void sampleOverInteriorSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint32_t mod,
-                                      Px* dst) {
-    const ptrdiff_t stride = tex.stride;
-    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    auto at = [&](int32_t ss, int32_t tt) { return tex.texels + (tt >> 16) * stride + (ss >> 16); };
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m128i a = bilinearOneSsse3(at(s, t), stride, s, t);
-        const __m128i b = bilinearOneSsse3(at(s + ds, t + dt), stride, s + ds, t + dt);
-        const __m128i c = bilinearOneSsse3(at(s + 2 * ds, t + 2 * dt), stride, s + 2 * ds, t + 2 * dt);
-        const __m128i d = bilinearOneSsse3(at(s + 3 * ds, t + 3 * dt), stride, s + 3 * ds, t + 3 * dt);
-        const __m128i s01 = _mm_packs_epi32(a, b), s23 = _mm_packs_epi32(c, d);
-        if (!Modulated) {
-            // Opaque samples replace the target and clear ones leave it, as blendSpan does.
-            const __m128i px = _mm_packus_epi16(s01, s23);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask)) == 0xffff) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), px);
-                s += 4 * ds;
-                t += 4 * dt;
-                continue;
-            }
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(px, _mm_setzero_si128())) == 0xffff) {
-                s += 4 * ds;
-                t += 4 * dt;
-                continue;
-            }
-        }
-        overFourSsse3<Modulated>(s01, s23, mod16, dst + i);
-        s += 4 * ds;
-        t += 4 * dt;
-    }
-    if (i < n) {
-        Px rest[4];
-        sampleInteriorSse2(tex, s, t, ds, dt, n - i, rest);
-        blendSpan(dst + i, rest, n - i, SpanBlender::make(BlendFunc::normal(), mod));
-    }
-}
-#endif
-
-// sampleRun into `span`, then blendSpan onto dst; on the SSSE3 and AVX2 tiers the interior of an
-// "over" run is sampled and blended in one pass. The same pixels either way.
-void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, const SpanBlender& blender,
-                    Px* dst, Px* span) {
-#ifdef __SSE2__
-    if (n >= 8 && blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3) {
-        int first = 0, last = n - 1;
-        const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
-        const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
-        const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
-        if (!(std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
-              std::max<int64_t>(t, tEnd) < tHi)) {
-            int sFirst, sLast, tFirst, tLast;
-            insideRange(s, ds, sLo, sHi, n, sFirst, sLast);
-            insideRange(t, dt, tLo, tHi, n, tFirst, tLast);
-            first = std::max(sFirst, tFirst);
-            last = std::min(sLast, tLast);
-        }
-        if (first <= last) {
-            if (first > 0) {
-                sampleBorder(tex, s, t, ds, dt, first, span);
-                blendSpan(dst, span, first, blender);
-            }
-            const int32_t sa = s + ds * first, ta = t + dt * first;
-            if (blender.modulated()) sampleOverInteriorSsse3<true>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
-            else sampleOverInteriorSsse3<false>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
-            if (last + 1 < n) {
-                const int rest = n - last - 1;
-                sampleBorder(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, rest, span);
-                blendSpan(dst + last + 1, span, rest, blender);
-            }
-            return;
-        }
-    }
-#endif
-    sampleRun(tex, s, t, ds, dt, n, span);
-    blendSpan(dst, span, n, blender);
-}
-
-// The pixel rectangle a picture's polygon may cover, [x0, x1) × [y0, y1), within `bounds`: the
-// rows and columns of pixel centres the span walkers can reach.
-ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& bounds) {
-    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
-    for (int i = 1; i < n; ++i) {
-        minX = std::min(minX, xs[i]); maxX = std::max(maxX, xs[i]);
-        minY = std::min(minY, ys[i]); maxY = std::max(maxY, ys[i]);
-    }
-    return {std::max(bounds.x0, static_cast<int>(std::ceil(std::max(minX - 0.5, -1e9)))),
-            std::max(bounds.y0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9)))),
-            std::min(bounds.x1, static_cast<int>(std::ceil(std::min(maxX - 0.5, 1e9)))),
-            std::min(bounds.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))))};
-}
-
-// ---- perspective rows: the exact map of a row's grid points ----------------------------------
-
-// The exact map of one point of a perspective row (what every row's step ends are mapped by).
-bool mapOne(const perspective::RowMap& r, int x, int32_t& s, int32_t& t) {
-    const auto& h = r.h;
-    const double xc = x + 0.5, yc = r.yc;
-    const double w = h[2][0] * xc + h[2][1] * yc + h[2][2];
-    if (!(std::abs(w) > 1e-12) || (w > 0) != (r.wInside > 0)) {
-        s = t = -(1 << 30);
-        return false;
-    }
-    s = toFixed((h[0][0] * xc + h[0][1] * yc + h[0][2]) / w - 0.5);
-    t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
-    return true;
-}
-
-#ifdef __SSE2__
-// toFixed of two lanes as doubles holding the integers: the clamp (NaN masked to 0 after it, as
-// min/max do not keep it), the truncation, then ±1 where the exact remainder reaches a half.
-// |v · 2^16| ≤ 30000 · 2^16 < 2^31, so the 32-bit truncation is the scalar one's.
-inline __m128d toFixedPd(__m128d v) {
-    const __m128d isNan = _mm_cmpunord_pd(v, v);
-    v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-30000.0)), _mm_set1_pd(30000.0));
-    const __m128d x = _mm_mul_pd(v, _mm_set1_pd(kFixOne));
-    const __m128d r = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
-    const __m128d rest = _mm_sub_pd(x, r), one = _mm_set1_pd(1.0);
-    const __m128d up = _mm_and_pd(_mm_cmpge_pd(rest, _mm_set1_pd(0.5)), one);
-    const __m128d down = _mm_and_pd(_mm_cmple_pd(rest, _mm_set1_pd(-0.5)), one);
-    return _mm_andnot_pd(isNan, _mm_sub_pd(_mm_add_pd(r, up), down));
-}
-
-ZV_AVX2 inline __m256d toFixedPd(__m256d v) {
-    const __m256d isNan = _mm256_cmp_pd(v, v, _CMP_UNORD_Q);
-    v = _mm256_min_pd(_mm256_max_pd(v, _mm256_set1_pd(-30000.0)), _mm256_set1_pd(30000.0));
-    const __m256d x = _mm256_mul_pd(v, _mm256_set1_pd(kFixOne));
-    const __m256d r = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(x));
-    const __m256d rest = _mm256_sub_pd(x, r), one = _mm256_set1_pd(1.0);
-    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
-    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
-    return _mm256_andnot_pd(isNan, _mm256_sub_pd(_mm256_add_pd(r, up), down));
-}
-
-// mapOne at columns x[0, n), two lanes at a time: the same operations in the same order, so
-// the same bits (h[r][1]·yc is one product, computed once). Returns the lanes' verdicts ANDed.
-bool mapPointsSse2(const perspective::RowMap& r, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
-    const auto& h = r.h;
-    const __m128d half = _mm_set1_pd(0.5), fail = _mm_set1_pd(-(1 << 30));
-    const __m128d a0 = _mm_set1_pd(h[0][0]), b0 = _mm_set1_pd(h[0][1] * r.yc), c0 = _mm_set1_pd(h[0][2]);
-    const __m128d a1 = _mm_set1_pd(h[1][0]), b1 = _mm_set1_pd(h[1][1] * r.yc), c1 = _mm_set1_pd(h[1][2]);
-    const __m128d a2 = _mm_set1_pd(h[2][0]), b2 = _mm_set1_pd(h[2][1] * r.yc), c2 = _mm_set1_pd(h[2][2]);
-    const bool positive = r.wInside > 0;
-    int all = 3, i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const __m128d xc = _mm_add_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + i))), half);
-        const __m128d w = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a2, xc), b2), c2);
-        const __m128d side = positive ? _mm_cmpgt_pd(w, _mm_setzero_pd()) : _mm_cmpngt_pd(w, _mm_setzero_pd());
-        const __m128d in = _mm_and_pd(_mm_cmpgt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), w), _mm_set1_pd(1e-12)), side);
-        const __m128d su = _mm_sub_pd(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a0, xc), b0), c0), w), half);
-        const __m128d tv = _mm_sub_pd(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a1, xc), b1), c1), w), half);
-        const __m128d fs = _mm_or_pd(_mm_and_pd(in, toFixedPd(su)), _mm_andnot_pd(in, fail));
-        const __m128d ft = _mm_or_pd(_mm_and_pd(in, toFixedPd(tv)), _mm_andnot_pd(in, fail));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(s + i), _mm_cvttpd_epi32(fs));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(t + i), _mm_cvttpd_epi32(ft));
-        const int m = _mm_movemask_pd(in);
-        all &= m;
-        if (ok) {
-            ok[i] = (m & 1) != 0;
-            ok[i + 1] = (m & 2) != 0;
-        }
-    }
-    bool every = all == 3;
-    for (; i < n; ++i) {
-        const bool o = mapOne(r, x[i], s[i], t[i]);
-        if (ok) ok[i] = o;
-        every = every && o;
-    }
-    return every;
-}
-
-// The same four lanes at a time (the AVX2 tier's CPUs have AVX; no FMA, so no fused rounding).
-ZV_AVX2 bool mapPointsAvx2(const perspective::RowMap& r, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
-    const auto& h = r.h;
-    const __m256d half = _mm256_set1_pd(0.5), fail = _mm256_set1_pd(-(1 << 30));
-    const __m256d a0 = _mm256_set1_pd(h[0][0]), b0 = _mm256_set1_pd(h[0][1] * r.yc), c0 = _mm256_set1_pd(h[0][2]);
-    const __m256d a1 = _mm256_set1_pd(h[1][0]), b1 = _mm256_set1_pd(h[1][1] * r.yc), c1 = _mm256_set1_pd(h[1][2]);
-    const __m256d a2 = _mm256_set1_pd(h[2][0]), b2 = _mm256_set1_pd(h[2][1] * r.yc), c2 = _mm256_set1_pd(h[2][2]);
-    const int side = r.wInside > 0 ? _CMP_GT_OQ : _CMP_NGT_UQ;
-    int all = 15, i = 0;
-    for (; i + 4 <= n; i += 4) {
-        const __m256d xc = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i))), half);
-        const __m256d w = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a2, xc), b2), c2);
-        const __m256d onSide = side == _CMP_GT_OQ ? _mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_GT_OQ)
-                                                  : _mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_NGT_UQ);
-        const __m256d in = _mm256_and_pd(
-            _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), w), _mm256_set1_pd(1e-12), _CMP_GT_OQ), onSide);
-        const __m256d su = _mm256_sub_pd(_mm256_div_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a0, xc), b0), c0), w), half);
-        const __m256d tv = _mm256_sub_pd(_mm256_div_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a1, xc), b1), c1), w), half);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i), _mm256_cvttpd_epi32(_mm256_blendv_pd(fail, toFixedPd(su), in)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm256_cvttpd_epi32(_mm256_blendv_pd(fail, toFixedPd(tv), in)));
-        const int m = _mm256_movemask_pd(in);
-        all &= m;
-        if (ok)
-            for (int k = 0; k < 4; ++k) ok[i + k] = (m >> k & 1) != 0;
-    }
-    const bool every = all == 15;
-    return mapPointsSse2(r, x + i, n - i, s + i, t + i, ok ? ok + i : nullptr) && every;
-}
-
-ZV_AVX2 int toFixedManyAvx2(const double* v, int n, int32_t* out) {
-    int i = 0;
-    for (; i + 4 <= n; i += 4)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_cvttpd_epi32(toFixedPd(_mm256_loadu_pd(v + i))));
-    return i;
-}
-#endif
-
-}  // namespace
-
-namespace perspective {
-
-int32_t toFixed(double v) { return raster::toFixed(v); }
-
-void toFixedMany(const double* v, int n, int32_t* out) {
-    int i = 0;
-#ifdef __SSE2__
-    if (kernelTier() == KernelTier::Avx2) i = toFixedManyAvx2(v, n, out);
-    if (kernelTier() != KernelTier::Portable)
-        for (; i + 2 <= n; i += 2)
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_cvttpd_epi32(toFixedPd(_mm_loadu_pd(v + i))));
-#endif
-    for (; i < n; ++i) out[i] = raster::toFixed(v[i]);
-}
-
-bool mapPoint(const RowMap& row, int x, int32_t& s, int32_t& t) { return mapOne(row, x, s, t); }
-
-bool mapPoints(const RowMap& row, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
-#ifdef __SSE2__
-    switch (kernelTier()) {
-        case KernelTier::Avx2: return mapPointsAvx2(row, x, n, s, t, ok);
-        case KernelTier::Ssse3:
-        case KernelTier::Sse2: return mapPointsSse2(row, x, n, s, t, ok);
-        case KernelTier::Portable: break;
-    }
-#endif
-    bool every = true;
-    for (int i = 0; i < n; ++i) {
-        const bool o = mapOne(row, x[i], s[i], t[i]);
-        if (ok) ok[i] = o;
-        every = every && o;
-    }
-    return every;
-}
-
-}  // namespace perspective
-
-namespace {
-
 // ---- perspective rows: a row's interior sampled and blended in one call ---------------------
 //
 // A row of a turned or tilted picture is mapped exactly at its grid points and linearly between
@@ -1730,11 +1476,248 @@ RowScratch& rowScratch() {
     return s;
 }
 
-// Positions s + k·ds for k in [k0, k0 + n) into out (wrapping as the kernels' own steps do).
+// Positions s + k·ds for k in [k0, k0 + n) into out, four at a time (out has room for three more;
+// wrapping as the kernels' own steps do).
 inline void stepPositions(int32_t s, int32_t ds, int k0, int n, int32_t* out) {
     const uint32_t base = static_cast<uint32_t>(s) + static_cast<uint32_t>(k0) * static_cast<uint32_t>(ds);
+#ifdef __SSE2__
+    const uint32_t d = static_cast<uint32_t>(ds);
+    __m128i p = _mm_setr_epi32(static_cast<int>(base), static_cast<int>(base + d), static_cast<int>(base + 2 * d),
+                               static_cast<int>(base + 3 * d));
+    const __m128i step = _mm_set1_epi32(static_cast<int>(4 * d));
+    for (int i = 0; i < n; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+        p = _mm_add_epi32(p, step);
+    }
+#else
     for (int i = 0; i < n; ++i) out[i] = static_cast<int32_t>(base + static_cast<uint32_t>(i) * static_cast<uint32_t>(ds));
+#endif
 }
+
+// The interior kernel over a linear run of positions (s, t) + k·(ds, dt), in chunks.
+void interiorLinear(InteriorKernel kernel, const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                    uint32_t mod) {
+    constexpr int kChunk = 256;
+    alignas(16) int32_t ps[kChunk + 16], pt[kChunk + 16];
+    for (int i = 0; i < n; i += kChunk) {
+        const int m = std::min(kChunk, n - i);
+        stepPositions(s, ds, i, m, ps);
+        stepPositions(t, dt, i, m, pt);
+        for (int k = 0; k < 8; ++k) {
+            ps[m + k] = ps[m - 1];
+            pt[m + k] = pt[m - 1];
+        }
+        kernel(tex, ps, pt, m, dst + i, mod);
+    }
+}
+
+// sampleRun into `span`, then blendSpan onto dst; where the tier has an interior kernel for the
+// blend ("over"), the interior of the run is sampled and blended in one pass. The same pixels
+// either way.
+void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, const SpanBlender& blender,
+                    Px* dst, Px* span) {
+    const InteriorKernel kernel = n >= 8 ? interiorKernelFor(tex, blender) : nullptr;
+    if (kernel) {
+        int first = 0, last = n - 1;
+        const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
+        const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
+        const int64_t tLo = static_cast<int64_t>(tex.y0) << 16, tHi = static_cast<int64_t>(tex.y1 - 1) << 16;
+        if (!(std::min<int64_t>(s, sEnd) >= sLo && std::max<int64_t>(s, sEnd) < sHi && std::min<int64_t>(t, tEnd) >= tLo &&
+              std::max<int64_t>(t, tEnd) < tHi)) {
+            int sFirst, sLast, tFirst, tLast;
+            insideRange(s, ds, sLo, sHi, n, sFirst, sLast);
+            insideRange(t, dt, tLo, tHi, n, tFirst, tLast);
+            first = std::max(sFirst, tFirst);
+            last = std::min(sLast, tLast);
+        }
+        if (first <= last) {
+            if (first > 0) {
+                sampleBorder(tex, s, t, ds, dt, first, span);
+                blendSpan(dst, span, first, blender);
+            }
+            interiorLinear(kernel, tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, dst + first, blender.modulate);
+            if (last + 1 < n) {
+                const int rest = n - last - 1;
+                sampleBorder(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, rest, span);
+                blendSpan(dst + last + 1, span, rest, blender);
+            }
+            return;
+        }
+    }
+    sampleRun(tex, s, t, ds, dt, n, span);
+    blendSpan(dst, span, n, blender);
+}
+
+// The pixel rectangle a picture's polygon may cover, [x0, x1) × [y0, y1), within `bounds`: the
+// rows and columns of pixel centres the span walkers can reach.
+ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& bounds) {
+    double minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < n; ++i) {
+        minX = std::min(minX, xs[i]); maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]); maxY = std::max(maxY, ys[i]);
+    }
+    return {std::max(bounds.x0, static_cast<int>(std::ceil(std::max(minX - 0.5, -1e9)))),
+            std::max(bounds.y0, static_cast<int>(std::ceil(std::max(minY - 0.5, -1e9)))),
+            std::min(bounds.x1, static_cast<int>(std::ceil(std::min(maxX - 0.5, 1e9)))),
+            std::min(bounds.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))))};
+}
+
+// ---- perspective rows: the exact map of a row's grid points ----------------------------------
+
+// The exact map of one point of a perspective row (what every row's step ends are mapped by).
+bool mapOne(const perspective::RowMap& r, int x, int32_t& s, int32_t& t) {
+    const auto& h = r.h;
+    const double xc = x + 0.5, yc = r.yc;
+    const double w = h[2][0] * xc + h[2][1] * yc + h[2][2];
+    if (!(std::abs(w) > 1e-12) || (w > 0) != (r.wInside > 0)) {
+        s = t = -(1 << 30);
+        return false;
+    }
+    s = toFixed((h[0][0] * xc + h[0][1] * yc + h[0][2]) / w - 0.5);
+    t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
+    return true;
+}
+
+#ifdef __SSE2__
+// toFixed of two lanes as doubles holding the integers: the clamp (NaN masked to 0 after it, as
+// min/max do not keep it), the truncation, then ±1 where the exact remainder reaches a half.
+// |v · 2^16| ≤ 30000 · 2^16 < 2^31, so the 32-bit truncation is the scalar one's.
+inline __m128d toFixedPd(__m128d v) {
+    const __m128d isNan = _mm_cmpunord_pd(v, v);
+    v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-30000.0)), _mm_set1_pd(30000.0));
+    const __m128d x = _mm_mul_pd(v, _mm_set1_pd(kFixOne));
+    const __m128d r = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
+    const __m128d rest = _mm_sub_pd(x, r), one = _mm_set1_pd(1.0);
+    const __m128d up = _mm_and_pd(_mm_cmpge_pd(rest, _mm_set1_pd(0.5)), one);
+    const __m128d down = _mm_and_pd(_mm_cmple_pd(rest, _mm_set1_pd(-0.5)), one);
+    return _mm_andnot_pd(isNan, _mm_sub_pd(_mm_add_pd(r, up), down));
+}
+
+ZV_AVX2 inline __m256d toFixedPd(__m256d v) {
+    const __m256d isNan = _mm256_cmp_pd(v, v, _CMP_UNORD_Q);
+    v = _mm256_min_pd(_mm256_max_pd(v, _mm256_set1_pd(-30000.0)), _mm256_set1_pd(30000.0));
+    const __m256d x = _mm256_mul_pd(v, _mm256_set1_pd(kFixOne));
+    const __m256d r = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(x));
+    const __m256d rest = _mm256_sub_pd(x, r), one = _mm256_set1_pd(1.0);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    return _mm256_andnot_pd(isNan, _mm256_sub_pd(_mm256_add_pd(r, up), down));
+}
+
+// mapOne at columns x[0, n), two lanes at a time: the same operations in the same order, so
+// the same bits (h[r][1]·yc is one product, computed once). Returns the lanes' verdicts ANDed.
+bool mapPointsSse2(const perspective::RowMap& r, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
+    const auto& h = r.h;
+    const __m128d half = _mm_set1_pd(0.5), fail = _mm_set1_pd(-(1 << 30));
+    const __m128d a0 = _mm_set1_pd(h[0][0]), b0 = _mm_set1_pd(h[0][1] * r.yc), c0 = _mm_set1_pd(h[0][2]);
+    const __m128d a1 = _mm_set1_pd(h[1][0]), b1 = _mm_set1_pd(h[1][1] * r.yc), c1 = _mm_set1_pd(h[1][2]);
+    const __m128d a2 = _mm_set1_pd(h[2][0]), b2 = _mm_set1_pd(h[2][1] * r.yc), c2 = _mm_set1_pd(h[2][2]);
+    const bool positive = r.wInside > 0;
+    int all = 3, i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128d xc = _mm_add_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + i))), half);
+        const __m128d w = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a2, xc), b2), c2);
+        const __m128d side = positive ? _mm_cmpgt_pd(w, _mm_setzero_pd()) : _mm_cmpngt_pd(w, _mm_setzero_pd());
+        const __m128d in = _mm_and_pd(_mm_cmpgt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), w), _mm_set1_pd(1e-12)), side);
+        const __m128d su = _mm_sub_pd(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a0, xc), b0), c0), w), half);
+        const __m128d tv = _mm_sub_pd(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a1, xc), b1), c1), w), half);
+        const __m128d fs = _mm_or_pd(_mm_and_pd(in, toFixedPd(su)), _mm_andnot_pd(in, fail));
+        const __m128d ft = _mm_or_pd(_mm_and_pd(in, toFixedPd(tv)), _mm_andnot_pd(in, fail));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(s + i), _mm_cvttpd_epi32(fs));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(t + i), _mm_cvttpd_epi32(ft));
+        const int m = _mm_movemask_pd(in);
+        all &= m;
+        if (ok) {
+            ok[i] = (m & 1) != 0;
+            ok[i + 1] = (m & 2) != 0;
+        }
+    }
+    bool every = all == 3;
+    for (; i < n; ++i) {
+        const bool o = mapOne(r, x[i], s[i], t[i]);
+        if (ok) ok[i] = o;
+        every = every && o;
+    }
+    return every;
+}
+
+// The same four lanes at a time (the AVX2 tier's CPUs have AVX; no FMA, so no fused rounding).
+ZV_AVX2 bool mapPointsAvx2(const perspective::RowMap& r, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
+    const auto& h = r.h;
+    const __m256d half = _mm256_set1_pd(0.5), fail = _mm256_set1_pd(-(1 << 30));
+    const __m256d a0 = _mm256_set1_pd(h[0][0]), b0 = _mm256_set1_pd(h[0][1] * r.yc), c0 = _mm256_set1_pd(h[0][2]);
+    const __m256d a1 = _mm256_set1_pd(h[1][0]), b1 = _mm256_set1_pd(h[1][1] * r.yc), c1 = _mm256_set1_pd(h[1][2]);
+    const __m256d a2 = _mm256_set1_pd(h[2][0]), b2 = _mm256_set1_pd(h[2][1] * r.yc), c2 = _mm256_set1_pd(h[2][2]);
+    const int side = r.wInside > 0 ? _CMP_GT_OQ : _CMP_NGT_UQ;
+    int all = 15, i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d xc = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i))), half);
+        const __m256d w = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a2, xc), b2), c2);
+        const __m256d onSide = side == _CMP_GT_OQ ? _mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_GT_OQ)
+                                                  : _mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_NGT_UQ);
+        const __m256d in = _mm256_and_pd(
+            _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), w), _mm256_set1_pd(1e-12), _CMP_GT_OQ), onSide);
+        const __m256d su = _mm256_sub_pd(_mm256_div_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a0, xc), b0), c0), w), half);
+        const __m256d tv = _mm256_sub_pd(_mm256_div_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a1, xc), b1), c1), w), half);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i), _mm256_cvttpd_epi32(_mm256_blendv_pd(fail, toFixedPd(su), in)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm256_cvttpd_epi32(_mm256_blendv_pd(fail, toFixedPd(tv), in)));
+        const int m = _mm256_movemask_pd(in);
+        all &= m;
+        if (ok)
+            for (int k = 0; k < 4; ++k) ok[i + k] = (m >> k & 1) != 0;
+    }
+    const bool every = all == 15;
+    return mapPointsSse2(r, x + i, n - i, s + i, t + i, ok ? ok + i : nullptr) && every;
+}
+
+ZV_AVX2 int toFixedManyAvx2(const double* v, int n, int32_t* out) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_cvttpd_epi32(toFixedPd(_mm256_loadu_pd(v + i))));
+    return i;
+}
+#endif
+
+}  // namespace
+
+namespace perspective {
+
+int32_t toFixed(double v) { return raster::toFixed(v); }
+
+void toFixedMany(const double* v, int n, int32_t* out) {
+    int i = 0;
+#ifdef __SSE2__
+    if (kernelTier() == KernelTier::Avx2) i = toFixedManyAvx2(v, n, out);
+    if (kernelTier() != KernelTier::Portable)
+        for (; i + 2 <= n; i += 2)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_cvttpd_epi32(toFixedPd(_mm_loadu_pd(v + i))));
+#endif
+    for (; i < n; ++i) out[i] = raster::toFixed(v[i]);
+}
+
+bool mapPoint(const RowMap& row, int x, int32_t& s, int32_t& t) { return mapOne(row, x, s, t); }
+
+bool mapPoints(const RowMap& row, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
+#ifdef __SSE2__
+    switch (kernelTier()) {
+        case KernelTier::Avx2: return mapPointsAvx2(row, x, n, s, t, ok);
+        case KernelTier::Ssse3:
+        case KernelTier::Sse2: return mapPointsSse2(row, x, n, s, t, ok);
+        case KernelTier::Portable: break;
+    }
+#endif
+    bool every = true;
+    for (int i = 0; i < n; ++i) {
+        const bool o = mapOne(row, x[i], s[i], t[i]);
+        if (ok) ok[i] = o;
+        every = every && o;
+    }
+    return every;
+}
+
+}  // namespace perspective
+
+namespace {
 
 // Every path below gives each pixel a value that depends on the pixel alone, never on the clip,
 // on the runs that later pictures hide or on where a run starts: rows are mapped from their pixel
