@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/render/PerspectiveMap.hpp"
 #include "engine/render/PortableKernels.hpp"
 #include "engine/render/ResampledPictures.hpp"
 #include "engine/render/SpanBlend.hpp"
@@ -1170,56 +1171,353 @@ void drawAxisAligned(const QuadSetup& q, const Linear& s, const Linear& t, const
 
 // ---- the resampling paths -------------------------------------------------------------------
 
+// ---- perspective rows: a row's interior sampled and blended in one call ---------------------
+//
+// A row of a turned or tilted picture is mapped exactly at its grid points and linearly between
+// them; the positions of the pixels whose four taps all lie inside the frame go to one kernel
+// call per row, which samples them (2 × 2 taps loaded as pairs, weights computed in vectors) and
+// blends the samples "over" the target in registers. The arithmetic is lerpTexels' and
+// blendSpan's, so the pixels are those of sampling a span and blending it, on every tier.
+
 #ifdef __SSE2__
-// sampleInteriorSsse3 and the "over" (optionally modulated) of each four samples onto dst in
-// registers, with no round trip through a span: the same arithmetic, so the same pixels.
+// round(x · y / 255) on 16-bit lanes holding bytes (blendSpan's arithmetic).
+inline __m128i mulWords255(__m128i x, __m128i y) {
+    return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+// Byte offsets 4·x + 4·stride·y of four interior positions' top-left taps, by one 16-bit
+// multiply-add of (x, y) with (4, 4·stride): interior taps are ≥ 0, and interiorKernelFor keeps
+// 4·stride and y within 15 bits.
+inline void tapOffsets(__m128i s, __m128i t, __m128i strideWords, uint32_t* off) {
+    const __m128i xy = _mm_or_si128(_mm_srli_epi32(s, 16), _mm_and_si128(t, _mm_set1_epi32(static_cast<int>(0xffff0000u))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(off), _mm_madd_epi16(xy, strideWords));
+}
+
+// Two pixels' pairs of taps (8 bytes each) in one register.
+inline __m128i loadTapPairs(const uint8_t* a, const uint8_t* b) {
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                         reinterpret_cast<const double*>(b)));
+}
+
+// Pixels (a, b) of a pair with the baseline's 16-bit steps: the left taps of both, then the
+// right ones, weighed vertically by wy (wy_a four times, then wy_b) as top·128 + (bottom − top)·wy,
+// then horizontally in one multiply-add per pixel; exact, so it equals lerpTexels.
+inline __m128i filterTwoSse2(__m128i top, __m128i bot, __m128i wy, __m128i hwa, __m128i hwb) {
+    const __m128i zero = _mm_setzero_si128();
+    top = _mm_shuffle_epi32(top, 0xd8);
+    bot = _mm_shuffle_epi32(bot, 0xd8);
+    const __m128i tl = _mm_unpacklo_epi8(top, zero), tr = _mm_unpackhi_epi8(top, zero);
+    const __m128i bl = _mm_unpacklo_epi8(bot, zero), br = _mm_unpackhi_epi8(bot, zero);
+    const __m128i vl = _mm_add_epi16(_mm_slli_epi16(tl, 7), _mm_mullo_epi16(_mm_sub_epi16(bl, tl), wy));
+    const __m128i vr = _mm_add_epi16(_mm_slli_epi16(tr, 7), _mm_mullo_epi16(_mm_sub_epi16(br, tr), wy));
+    const __m128i ha = _mm_madd_epi16(_mm_unpacklo_epi16(vl, vr), hwa);
+    const __m128i hb = _mm_madd_epi16(_mm_unpackhi_epi16(vl, vr), hwb);
+    return _mm_packs_epi32(_mm_srli_epi32(ha, 14), _mm_srli_epi32(hb, 14));
+}
+
+// Four samples at the positions s[0..3], t[0..3] in 16-bit channels (pixels 0, 1 in s01; 2, 3 in s23).
+inline void sampleFourSse2(const uint8_t* top0, ptrdiff_t rowBytes, __m128i strideWords, const int32_t* ps,
+                           const int32_t* pt, __m128i& s01, __m128i& s23) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pt));
+    alignas(16) uint32_t off[4];
+    tapOffsets(s, t, strideWords, off);
+    const uint8_t* bot0 = top0 + rowBytes;
+    const __m128i wx = _mm_and_si128(_mm_srai_epi32(s, 9), _mm_set1_epi32(127));
+    const __m128i hw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wx), _mm_slli_epi32(wx, 16));
+    const __m128i wy = _mm_and_si128(_mm_srai_epi32(t, 9), _mm_set1_epi32(127));
+    const __m128i w16 = _mm_packs_epi32(wy, wy);
+    const __m128i w0011 = _mm_unpacklo_epi16(w16, w16);
+    s01 = filterTwoSse2(loadTapPairs(top0 + off[0], top0 + off[1]), loadTapPairs(bot0 + off[0], bot0 + off[1]),
+                        _mm_unpacklo_epi32(w0011, w0011), _mm_shuffle_epi32(hw, 0x00), _mm_shuffle_epi32(hw, 0x55));
+    s23 = filterTwoSse2(loadTapPairs(top0 + off[2], top0 + off[3]), loadTapPairs(bot0 + off[2], bot0 + off[3]),
+                        _mm_unpackhi_epi32(w0011, w0011), _mm_shuffle_epi32(hw, 0xaa), _mm_shuffle_epi32(hw, 0xff));
+}
+
+// Pixels K and K + 1 filtered with 8-bit multiply-adds: the taps' bytes ordered (top, bottom)
+// per channel and column and biased to signed (texel − 128), weighed vertically by the unsigned
+// bytes (128 − wy, wy), then horizontally by (128 − wx, wx); the bias comes out as −128³ and is
+// added back. Exact, so it equals lerpTexels.
+template <int K>
+ZV_SSSE3 inline __m128i filterTwoSsse3(__m128i top, __m128i bot, __m128i vw, __m128i hw) {
+    const __m128i order = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    top = _mm_xor_si128(_mm_shuffle_epi8(top, order), bias);
+    bot = _mm_xor_si128(_mm_shuffle_epi8(bot, order), bias);
+    const __m128i wa = _mm_shuffle_epi8(vw, _mm_set1_epi16(static_cast<int16_t>((4 * K + 1) << 8 | (4 * K))));
+    const __m128i wb = _mm_shuffle_epi8(vw, _mm_set1_epi16(static_cast<int16_t>((4 * K + 5) << 8 | (4 * K + 4))));
+    const __m128i va = _mm_maddubs_epi16(wa, _mm_unpacklo_epi8(top, bot));
+    const __m128i vb = _mm_maddubs_epi16(wb, _mm_unpackhi_epi8(top, bot));
+    const __m128i ha = _mm_madd_epi16(va, _mm_shuffle_epi32(hw, K == 0 ? 0x00 : 0xaa));
+    const __m128i hb = _mm_madd_epi16(vb, _mm_shuffle_epi32(hw, K == 0 ? 0x55 : 0xff));
+    // −128³ is −128 after the shift: added back once for both pixels, in 16 bits.
+    return _mm_add_epi16(_mm_packs_epi32(_mm_srai_epi32(ha, 14), _mm_srai_epi32(hb, 14)), _mm_set1_epi16(128));
+}
+
+ZV_SSSE3 inline void sampleFourSsse3(const uint8_t* top0, ptrdiff_t rowBytes, __m128i strideWords, const int32_t* ps,
+                                     const int32_t* pt, __m128i& s01, __m128i& s23) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ps));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pt));
+    alignas(16) uint32_t off[4];
+    tapOffsets(s, t, strideWords, off);
+    const uint8_t* bot0 = top0 + rowBytes;
+    const __m128i wx = _mm_and_si128(_mm_srai_epi32(s, 9), _mm_set1_epi32(127));
+    const __m128i hw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wx), _mm_slli_epi32(wx, 16));
+    const __m128i wy = _mm_and_si128(_mm_srai_epi32(t, 9), _mm_set1_epi32(127));
+    const __m128i vw = _mm_or_si128(_mm_sub_epi32(_mm_set1_epi32(128), wy), _mm_slli_epi32(wy, 8));
+    s01 = filterTwoSsse3<0>(loadTapPairs(top0 + off[0], top0 + off[1]), loadTapPairs(bot0 + off[0], bot0 + off[1]), vw, hw);
+    s23 = filterTwoSsse3<2>(loadTapPairs(top0 + off[2], top0 + off[3]), loadTapPairs(bot0 + off[2], bot0 + off[3]), vw, hw);
+}
+
+// "Over" of four samples (16-bit channels) onto dst[0..3], modulated first where asked; with
+// no modulation, a group wholly opaque replaces the target and one wholly clear leaves it, as
+// blendSpan does (the same bytes: "over" gives exactly those).
 template <bool Modulated>
-ZV_SSSE3 void sampleOverInteriorSsse3(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint32_t mod,
-                                      Px* dst) {
-    const ptrdiff_t stride = tex.stride;
+inline void overFour(__m128i s01, __m128i s23, __m128i mod16, Px* dst) {
+    auto* const out = reinterpret_cast<__m128i*>(dst);
+    if (Modulated) {
+        s01 = mulWords255(s01, mod16);
+        s23 = mulWords255(s23, mod16);
+    } else {
+        const __m128i px = _mm_packus_epi16(s01, s23);
+        const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask)) == 0xffff) {
+            _mm_storeu_si128(out, px);
+            return;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(px, _mm_setzero_si128())) == 0xffff) return;
+    }
+    const __m128i a01 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s01, 0xff), 0xff);
+    const __m128i a23 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s23, 0xff), 0xff);
+    const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+    const __m128i d = _mm_loadu_si128(out);
+    const __m128i d01 = mulWords255(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(c255, a01));
+    const __m128i d23 = mulWords255(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(c255, a23));
+    _mm_storeu_si128(out, _mm_packus_epi16(_mm_add_epi16(s01, d01), _mm_add_epi16(s23, d23)));
+}
+
+// The first n < W pixels of a short last group, by loops of fixed length (no library call). The
+// positions s[n, n + 8) repeat s[n − 1] (the caller pads them), so the last group reads interior
+// taps too; it is blended in a copy of the target's pixels.
+template <int W>
+inline void copyFew(const Px* from, Px* to, int n) {
+    for (int k = 0; k < W; ++k)
+        if (k < n) to[k] = from[k];
+}
+
+template <bool Modulated>
+void overPositionsSse2(const TexView& tex, const int32_t* ps, const int32_t* pt, int n, Px* dst, uint32_t mod) {
+    const auto* top0 = reinterpret_cast<const uint8_t*>(tex.texels);
+    const ptrdiff_t rowBytes = tex.stride * ptrdiff_t{4};
+    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
     const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-    auto at = [&](int32_t ss, int32_t tt) { return tex.texels + (tt >> 16) * stride + (ss >> 16); };
+    __m128i s01, s23;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
-        const __m128i a = bilinearOneSsse3(at(s, t), stride, s, t);
-        const __m128i b = bilinearOneSsse3(at(s + ds, t + dt), stride, s + ds, t + dt);
-        const __m128i c = bilinearOneSsse3(at(s + 2 * ds, t + 2 * dt), stride, s + 2 * ds, t + 2 * dt);
-        const __m128i d = bilinearOneSsse3(at(s + 3 * ds, t + 3 * dt), stride, s + 3 * ds, t + 3 * dt);
-        const __m128i s01 = _mm_packs_epi32(a, b), s23 = _mm_packs_epi32(c, d);
-        if (!Modulated) {
-            // Opaque samples replace the target and clear ones leave it, as blendSpan does.
-            const __m128i px = _mm_packus_epi16(s01, s23);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(px, alphaMask), alphaMask)) == 0xffff) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), px);
-                s += 4 * ds;
-                t += 4 * dt;
-                continue;
-            }
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(px, _mm_setzero_si128())) == 0xffff) {
-                s += 4 * ds;
-                t += 4 * dt;
-                continue;
-            }
-        }
-        overFourSsse3<Modulated>(s01, s23, mod16, dst + i);
-        s += 4 * ds;
-        t += 4 * dt;
+        sampleFourSse2(top0, rowBytes, strideWords, ps + i, pt + i, s01, s23);
+        overFour<Modulated>(s01, s23, mod16, dst + i);
     }
     if (i < n) {
-        Px rest[4];
-        sampleInteriorSse2(tex, s, t, ds, dt, n - i, rest);
-        blendSpan(dst + i, rest, n - i, SpanBlender::make(BlendFunc::normal(), mod));
+        Px rest[4] = {};
+        copyFew<4>(dst + i, rest, n - i);
+        sampleFourSse2(top0, rowBytes, strideWords, ps + i, pt + i, s01, s23);
+        overFour<Modulated>(s01, s23, mod16, rest);
+        copyFew<4>(rest, dst + i, n - i);
+    }
+}
+
+template <bool Modulated>
+ZV_SSSE3 void overPositionsSsse3(const TexView& tex, const int32_t* ps, const int32_t* pt, int n, Px* dst, uint32_t mod) {
+    const auto* top0 = reinterpret_cast<const uint8_t*>(tex.texels);
+    const ptrdiff_t rowBytes = tex.stride * ptrdiff_t{4};
+    const __m128i strideWords = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
+    const __m128i mod16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(mod)), _mm_setzero_si128());
+    __m128i s01, s23;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        sampleFourSsse3(top0, rowBytes, strideWords, ps + i, pt + i, s01, s23);
+        overFour<Modulated>(s01, s23, mod16, dst + i);
+    }
+    if (i < n) {
+        Px rest[4] = {};
+        copyFew<4>(dst + i, rest, n - i);
+        sampleFourSsse3(top0, rowBytes, strideWords, ps + i, pt + i, s01, s23);
+        overFour<Modulated>(s01, s23, mod16, rest);
+        copyFew<4>(rest, dst + i, n - i);
+    }
+}
+
+// AVX2: eight pixels a group in 256-bit registers. Each filter step takes four pixels, two in
+// each 128-bit lane (0, 1 | 4, 5, then 2, 3 | 6, 7), so packing the two steps' results gives the
+// eight in memory order.
+ZV_AVX2 inline __m256i loadTapQuads(const uint8_t* a, const uint8_t* b, const uint8_t* c, const uint8_t* d) {
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(loadTapPairs(a, b)), loadTapPairs(c, d), 1);
+}
+
+template <int K>
+ZV_AVX2 inline __m256i filterFourAvx2(__m256i top, __m256i bot, __m256i vw, __m256i hw) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,
+                                           0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+    top = _mm256_xor_si256(_mm256_shuffle_epi8(top, order), bias);
+    bot = _mm256_xor_si256(_mm256_shuffle_epi8(bot, order), bias);
+    const __m256i wa = _mm256_shuffle_epi8(vw, _mm256_set1_epi16(static_cast<int16_t>((4 * K + 1) << 8 | (4 * K))));
+    const __m256i wb = _mm256_shuffle_epi8(vw, _mm256_set1_epi16(static_cast<int16_t>((4 * K + 5) << 8 | (4 * K + 4))));
+    const __m256i va = _mm256_maddubs_epi16(wa, _mm256_unpacklo_epi8(top, bot));
+    const __m256i vb = _mm256_maddubs_epi16(wb, _mm256_unpackhi_epi8(top, bot));
+    const __m256i ha = _mm256_madd_epi16(va, _mm256_shuffle_epi32(hw, K == 0 ? 0x00 : 0xaa));
+    const __m256i hb = _mm256_madd_epi16(vb, _mm256_shuffle_epi32(hw, K == 0 ? 0x55 : 0xff));
+    return _mm256_add_epi16(_mm256_packs_epi32(_mm256_srai_epi32(ha, 14), _mm256_srai_epi32(hb, 14)), _mm256_set1_epi16(128));
+}
+
+ZV_AVX2 inline __m256i mulWords255Avx2(__m256i x, __m256i y) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+template <bool Modulated>
+ZV_AVX2 inline void overEightAvx2(const uint8_t* top0, const uint8_t* bot0, __m256i strideWords, __m256i mod16,
+                                  const int32_t* ps, const int32_t* pt, Px* dst) {
+    const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ps));
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pt));
+    const __m256i xy = _mm256_or_si256(_mm256_srli_epi32(s, 16), _mm256_and_si256(t, _mm256_set1_epi32(static_cast<int>(0xffff0000u))));
+    alignas(32) uint32_t off[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(off), _mm256_madd_epi16(xy, strideWords));
+    const __m256i topA = loadTapQuads(top0 + off[0], top0 + off[1], top0 + off[4], top0 + off[5]);
+    const __m256i botA = loadTapQuads(bot0 + off[0], bot0 + off[1], bot0 + off[4], bot0 + off[5]);
+    const __m256i topB = loadTapQuads(top0 + off[2], top0 + off[3], top0 + off[6], top0 + off[7]);
+    const __m256i botB = loadTapQuads(bot0 + off[2], bot0 + off[3], bot0 + off[6], bot0 + off[7]);
+    const __m256i wx = _mm256_and_si256(_mm256_srai_epi32(s, 9), c127), wy = _mm256_and_si256(_mm256_srai_epi32(t, 9), c127);
+    const __m256i hw = _mm256_or_si256(_mm256_sub_epi32(c128, wx), _mm256_slli_epi32(wx, 16));
+    const __m256i vw = _mm256_or_si256(_mm256_sub_epi32(c128, wy), _mm256_slli_epi32(wy, 8));
+    __m256i sA = filterFourAvx2<0>(topA, botA, vw, hw), sB = filterFourAvx2<2>(topB, botB, vw, hw);
+    auto* const out = reinterpret_cast<__m256i*>(dst);
+    if (Modulated) {
+        sA = mulWords255Avx2(sA, mod16);
+        sB = mulWords255Avx2(sB, mod16);
+    } else {
+        const __m256i px = _mm256_packus_epi16(sA, sB);
+        const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(px, alphaMask), alphaMask)) == -1) {
+            _mm256_storeu_si256(out, px);
+            return;
+        }
+        if (_mm256_testz_si256(px, px)) return;
+    }
+    const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+    const __m256i alpha = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,
+                                           6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i d = _mm256_loadu_si256(out);
+    const __m256i dA = mulWords255Avx2(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sA, alpha)));
+    const __m256i dB = mulWords255Avx2(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(c255, _mm256_shuffle_epi8(sB, alpha)));
+    _mm256_storeu_si256(out, _mm256_packus_epi16(_mm256_add_epi16(sA, dA), _mm256_add_epi16(sB, dB)));
+}
+
+template <bool Modulated>
+ZV_AVX2 void overPositionsAvx2(const TexView& tex, const int32_t* ps, const int32_t* pt, int n, Px* dst, uint32_t mod) {
+    const auto* top0 = reinterpret_cast<const uint8_t*>(tex.texels);
+    const uint8_t* bot0 = top0 + tex.stride * ptrdiff_t{4};
+    const __m256i strideWords = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(tex.stride) << 18) | 4u));
+    const __m256i mod16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(mod)), _mm256_setzero_si256());
+    int i = 0;
+    for (; i + 8 <= n; i += 8) overEightAvx2<Modulated>(top0, bot0, strideWords, mod16, ps + i, pt + i, dst + i);
+    if (i < n) {
+        Px rest[8] = {};
+        copyFew<8>(dst + i, rest, n - i);
+        overEightAvx2<Modulated>(top0, bot0, strideWords, mod16, ps + i, pt + i, rest);
+        copyFew<8>(rest, dst + i, n - i);
     }
 }
 #endif
 
-// sampleRun into `span`, then blendSpan onto dst; on the SSSE3 and AVX2 tiers the interior of an
-// "over" run is sampled and blended in one pass. The same pixels either way.
+// "Over" of the bilinear samples at positions (s[k], t[k]), k in [0, n), all of whose taps lie
+// inside the frame, onto dst[0, n); s and t hold 8 more entries the kernel may read.
+using InteriorKernel = void (*)(const TexView&, const int32_t*, const int32_t*, int, Px*, uint32_t);
+
+// The kernel of the current tier for an "over" of this texture; null where there is none (the
+// plain tier, other blends, or a texture whose offsets do not fit the 16-bit multiply).
+InteriorKernel interiorKernelFor(const TexView& tex, const SpanBlender& blender) {
+#ifdef __SSE2__
+    if (blender.kind != BlendKind::Over || tex.stride > 8191 || tex.y1 > 32767) return nullptr;
+    const bool m = blender.modulated();
+    switch (kernelTier()) {
+        case KernelTier::Avx2: return m ? overPositionsAvx2<true> : overPositionsAvx2<false>;
+        case KernelTier::Ssse3: return m ? overPositionsSsse3<true> : overPositionsSsse3<false>;
+        case KernelTier::Sse2: return m ? overPositionsSse2<true> : overPositionsSse2<false>;
+        case KernelTier::Portable: break;
+    }
+#else
+    (void)tex;
+    (void)blender;
+#endif
+    return nullptr;
+}
+
+// The grid points and pixel positions of one row.
+struct RowScratch {
+    std::vector<int32_t> cols, gs, gt;  // per step: its first and last pixel's column and map
+    std::vector<int32_t> ps, pt;        // the interior pixels' positions
+    void reserve(int width) {
+        const size_t points = 2 * (static_cast<size_t>(width) / kPerspectiveStep + 3);
+        if (cols.size() < points) {
+            cols.resize(points);
+            gs.resize(points);
+            gt.resize(points);
+        }
+        if (ps.size() < static_cast<size_t>(width) + 16) {
+            ps.resize(static_cast<size_t>(width) + 16);
+            pt.resize(static_cast<size_t>(width) + 16);
+        }
+    }
+};
+
+RowScratch& rowScratch() {
+    static RowScratch s;
+    return s;
+}
+
+// Positions s + k·ds for k in [k0, k0 + n) into out, four at a time (out has room for three more;
+// wrapping as the kernels' own steps do).
+inline void stepPositions(int32_t s, int32_t ds, int k0, int n, int32_t* out) {
+    const uint32_t base = static_cast<uint32_t>(s) + static_cast<uint32_t>(k0) * static_cast<uint32_t>(ds);
+#ifdef __SSE2__
+    const uint32_t d = static_cast<uint32_t>(ds);
+    __m128i p = _mm_setr_epi32(static_cast<int>(base), static_cast<int>(base + d), static_cast<int>(base + 2 * d),
+                               static_cast<int>(base + 3 * d));
+    const __m128i step = _mm_set1_epi32(static_cast<int>(4 * d));
+    for (int i = 0; i < n; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), p);
+        p = _mm_add_epi32(p, step);
+    }
+#else
+    for (int i = 0; i < n; ++i) out[i] = static_cast<int32_t>(base + static_cast<uint32_t>(i) * static_cast<uint32_t>(ds));
+#endif
+}
+
+// The interior kernel over a linear run of positions (s, t) + k·(ds, dt), in chunks.
+void interiorLinear(InteriorKernel kernel, const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, Px* dst,
+                    uint32_t mod) {
+    constexpr int kChunk = 256;
+    alignas(16) int32_t ps[kChunk + 16], pt[kChunk + 16];
+    for (int i = 0; i < n; i += kChunk) {
+        const int m = std::min(kChunk, n - i);
+        stepPositions(s, ds, i, m, ps);
+        stepPositions(t, dt, i, m, pt);
+        for (int k = 0; k < 8; ++k) {
+            ps[m + k] = ps[m - 1];
+            pt[m + k] = pt[m - 1];
+        }
+        kernel(tex, ps, pt, m, dst + i, mod);
+    }
+}
+
+// sampleRun into `span`, then blendSpan onto dst; where the tier has an interior kernel for the
+// blend ("over"), the interior of the run is sampled and blended in one pass. The same pixels
+// either way.
 void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, const SpanBlender& blender,
                     Px* dst, Px* span) {
-#ifdef __SSE2__
-    if (n >= 8 && blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3) {
+    const InteriorKernel kernel = n >= 8 ? interiorKernelFor(tex, blender) : nullptr;
+    if (kernel) {
         int first = 0, last = n - 1;
         const int64_t sEnd = s + static_cast<int64_t>(ds) * (n - 1), tEnd = t + static_cast<int64_t>(dt) * (n - 1);
         const int64_t sLo = static_cast<int64_t>(tex.x0) << 16, sHi = static_cast<int64_t>(tex.x1 - 1) << 16;
@@ -1237,9 +1535,7 @@ void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_
                 sampleBorder(tex, s, t, ds, dt, first, span);
                 blendSpan(dst, span, first, blender);
             }
-            const int32_t sa = s + ds * first, ta = t + dt * first;
-            if (blender.modulated()) sampleOverInteriorSsse3<true>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
-            else sampleOverInteriorSsse3<false>(tex, sa, ta, ds, dt, last - first + 1, blender.modulate, dst + first);
+            interiorLinear(kernel, tex, s + ds * first, t + dt * first, ds, dt, last - first + 1, dst + first, blender.modulate);
             if (last + 1 < n) {
                 const int rest = n - last - 1;
                 sampleBorder(tex, s + ds * (last + 1), t + dt * (last + 1), ds, dt, rest, span);
@@ -1248,7 +1544,6 @@ void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_
             return;
         }
     }
-#endif
     sampleRun(tex, s, t, ds, dt, n, span);
     blendSpan(dst, span, n, blender);
 }
@@ -1267,41 +1562,162 @@ ClipRect pixelBounds(const double* xs, const double* ys, int n, const ClipRect& 
             std::min(bounds.y1, static_cast<int>(std::ceil(std::min(maxY - 0.5, 1e9))))};
 }
 
-// The exact map of one perspective row at two neighbouring pixels at once (a step's last pixel
-// and the next step's first): the same operations in the same order as the scalar map, two lanes
-// wide, so the same bits; the four divisions become two. False (nothing written) when either
-// pixel lies at or behind the horizon or a value is not finite: the scalar map decides those.
-struct PerspectiveRow {
-    const double (&h)[3][3];
-    double yc, wInside;
+// ---- perspective rows: the exact map of a row's grid points ----------------------------------
 
-    bool both(int x, int32_t& s0, int32_t& t0, int32_t& s1, int32_t& t1) const {
-#ifdef __SSE2__
-        const __m128d xc = _mm_setr_pd(x + 0.5, x + 1.5), y = _mm_set1_pd(yc);
-        auto lin = [&](int r) {
-            return _mm_add_pd(_mm_add_pd(_mm_mul_pd(_mm_set1_pd(h[r][0]), xc), _mm_mul_pd(_mm_set1_pd(h[r][1]), y)),
-                              _mm_set1_pd(h[r][2]));
-        };
-        const __m128d w = lin(2);
-        const __m128d absW = _mm_andnot_pd(_mm_set1_pd(-0.0), w);
-        const __m128d side = wInside > 0 ? _mm_cmpgt_pd(w, _mm_setzero_pd()) : _mm_cmple_pd(w, _mm_setzero_pd());
-        if (_mm_movemask_pd(_mm_and_pd(_mm_cmpgt_pd(absW, _mm_set1_pd(1e-12)), side)) != 3) return false;
-        const __m128d half = _mm_set1_pd(0.5);
-        const __m128d su = _mm_sub_pd(_mm_div_pd(lin(0), w), half), tv = _mm_sub_pd(_mm_div_pd(lin(1), w), half);
-        if (_mm_movemask_pd(_mm_cmpunord_pd(su, tv)) != 0) return false;
-        alignas(16) double v[4];
-        _mm_store_pd(v, su);
-        _mm_store_pd(v + 2, tv);
-        s0 = toFixed(v[0]);
-        s1 = toFixed(v[1]);
-        t0 = toFixed(v[2]);
-        t1 = toFixed(v[3]);
-        return true;
-#else
+// The exact map of one point of a perspective row (what every row's step ends are mapped by).
+bool mapOne(const perspective::RowMap& r, int x, int32_t& s, int32_t& t) {
+    const auto& h = r.h;
+    const double xc = x + 0.5, yc = r.yc;
+    const double w = h[2][0] * xc + h[2][1] * yc + h[2][2];
+    if (!(std::abs(w) > 1e-12) || (w > 0) != (r.wInside > 0)) {
+        s = t = -(1 << 30);
         return false;
-#endif
     }
-};
+    s = toFixed((h[0][0] * xc + h[0][1] * yc + h[0][2]) / w - 0.5);
+    t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
+    return true;
+}
+
+#ifdef __SSE2__
+// toFixed of two lanes as doubles holding the integers: the clamp (NaN masked to 0 after it, as
+// min/max do not keep it), the truncation, then ±1 where the exact remainder reaches a half.
+// |v · 2^16| ≤ 30000 · 2^16 < 2^31, so the 32-bit truncation is the scalar one's.
+inline __m128d toFixedPd(__m128d v) {
+    const __m128d isNan = _mm_cmpunord_pd(v, v);
+    v = _mm_min_pd(_mm_max_pd(v, _mm_set1_pd(-30000.0)), _mm_set1_pd(30000.0));
+    const __m128d x = _mm_mul_pd(v, _mm_set1_pd(kFixOne));
+    const __m128d r = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
+    const __m128d rest = _mm_sub_pd(x, r), one = _mm_set1_pd(1.0);
+    const __m128d up = _mm_and_pd(_mm_cmpge_pd(rest, _mm_set1_pd(0.5)), one);
+    const __m128d down = _mm_and_pd(_mm_cmple_pd(rest, _mm_set1_pd(-0.5)), one);
+    return _mm_andnot_pd(isNan, _mm_sub_pd(_mm_add_pd(r, up), down));
+}
+
+ZV_AVX2 inline __m256d toFixedPd(__m256d v) {
+    const __m256d isNan = _mm256_cmp_pd(v, v, _CMP_UNORD_Q);
+    v = _mm256_min_pd(_mm256_max_pd(v, _mm256_set1_pd(-30000.0)), _mm256_set1_pd(30000.0));
+    const __m256d x = _mm256_mul_pd(v, _mm256_set1_pd(kFixOne));
+    const __m256d r = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(x));
+    const __m256d rest = _mm256_sub_pd(x, r), one = _mm256_set1_pd(1.0);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(rest, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    return _mm256_andnot_pd(isNan, _mm256_sub_pd(_mm256_add_pd(r, up), down));
+}
+
+// mapOne at columns x[0, n), two lanes at a time: the same operations in the same order, so
+// the same bits (h[r][1]·yc is one product, computed once). Returns the lanes' verdicts ANDed.
+bool mapPointsSse2(const perspective::RowMap& r, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
+    const auto& h = r.h;
+    const __m128d half = _mm_set1_pd(0.5), fail = _mm_set1_pd(-(1 << 30));
+    const __m128d a0 = _mm_set1_pd(h[0][0]), b0 = _mm_set1_pd(h[0][1] * r.yc), c0 = _mm_set1_pd(h[0][2]);
+    const __m128d a1 = _mm_set1_pd(h[1][0]), b1 = _mm_set1_pd(h[1][1] * r.yc), c1 = _mm_set1_pd(h[1][2]);
+    const __m128d a2 = _mm_set1_pd(h[2][0]), b2 = _mm_set1_pd(h[2][1] * r.yc), c2 = _mm_set1_pd(h[2][2]);
+    const bool positive = r.wInside > 0;
+    int all = 3, i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const __m128d xc = _mm_add_pd(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(x + i))), half);
+        const __m128d w = _mm_add_pd(_mm_add_pd(_mm_mul_pd(a2, xc), b2), c2);
+        const __m128d side = positive ? _mm_cmpgt_pd(w, _mm_setzero_pd()) : _mm_cmpngt_pd(w, _mm_setzero_pd());
+        const __m128d in = _mm_and_pd(_mm_cmpgt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), w), _mm_set1_pd(1e-12)), side);
+        const __m128d su = _mm_sub_pd(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a0, xc), b0), c0), w), half);
+        const __m128d tv = _mm_sub_pd(_mm_div_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(a1, xc), b1), c1), w), half);
+        const __m128d fs = _mm_or_pd(_mm_and_pd(in, toFixedPd(su)), _mm_andnot_pd(in, fail));
+        const __m128d ft = _mm_or_pd(_mm_and_pd(in, toFixedPd(tv)), _mm_andnot_pd(in, fail));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(s + i), _mm_cvttpd_epi32(fs));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(t + i), _mm_cvttpd_epi32(ft));
+        const int m = _mm_movemask_pd(in);
+        all &= m;
+        if (ok) {
+            ok[i] = (m & 1) != 0;
+            ok[i + 1] = (m & 2) != 0;
+        }
+    }
+    bool every = all == 3;
+    for (; i < n; ++i) {
+        const bool o = mapOne(r, x[i], s[i], t[i]);
+        if (ok) ok[i] = o;
+        every = every && o;
+    }
+    return every;
+}
+
+// The same four lanes at a time (the AVX2 tier's CPUs have AVX; no FMA, so no fused rounding).
+ZV_AVX2 bool mapPointsAvx2(const perspective::RowMap& r, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
+    const auto& h = r.h;
+    const __m256d half = _mm256_set1_pd(0.5), fail = _mm256_set1_pd(-(1 << 30));
+    const __m256d a0 = _mm256_set1_pd(h[0][0]), b0 = _mm256_set1_pd(h[0][1] * r.yc), c0 = _mm256_set1_pd(h[0][2]);
+    const __m256d a1 = _mm256_set1_pd(h[1][0]), b1 = _mm256_set1_pd(h[1][1] * r.yc), c1 = _mm256_set1_pd(h[1][2]);
+    const __m256d a2 = _mm256_set1_pd(h[2][0]), b2 = _mm256_set1_pd(h[2][1] * r.yc), c2 = _mm256_set1_pd(h[2][2]);
+    const int side = r.wInside > 0 ? _CMP_GT_OQ : _CMP_NGT_UQ;
+    int all = 15, i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d xc = _mm256_add_pd(_mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i))), half);
+        const __m256d w = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a2, xc), b2), c2);
+        const __m256d onSide = side == _CMP_GT_OQ ? _mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_GT_OQ)
+                                                  : _mm256_cmp_pd(w, _mm256_setzero_pd(), _CMP_NGT_UQ);
+        const __m256d in = _mm256_and_pd(
+            _mm256_cmp_pd(_mm256_andnot_pd(_mm256_set1_pd(-0.0), w), _mm256_set1_pd(1e-12), _CMP_GT_OQ), onSide);
+        const __m256d su = _mm256_sub_pd(_mm256_div_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a0, xc), b0), c0), w), half);
+        const __m256d tv = _mm256_sub_pd(_mm256_div_pd(_mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(a1, xc), b1), c1), w), half);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(s + i), _mm256_cvttpd_epi32(_mm256_blendv_pd(fail, toFixedPd(su), in)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t + i), _mm256_cvttpd_epi32(_mm256_blendv_pd(fail, toFixedPd(tv), in)));
+        const int m = _mm256_movemask_pd(in);
+        all &= m;
+        if (ok)
+            for (int k = 0; k < 4; ++k) ok[i + k] = (m >> k & 1) != 0;
+    }
+    const bool every = all == 15;
+    return mapPointsSse2(r, x + i, n - i, s + i, t + i, ok ? ok + i : nullptr) && every;
+}
+
+ZV_AVX2 int toFixedManyAvx2(const double* v, int n, int32_t* out) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_cvttpd_epi32(toFixedPd(_mm256_loadu_pd(v + i))));
+    return i;
+}
+#endif
+
+}  // namespace
+
+namespace perspective {
+
+int32_t toFixed(double v) { return raster::toFixed(v); }
+
+void toFixedMany(const double* v, int n, int32_t* out) {
+    int i = 0;
+#ifdef __SSE2__
+    if (kernelTier() == KernelTier::Avx2) i = toFixedManyAvx2(v, n, out);
+    if (kernelTier() != KernelTier::Portable)
+        for (; i + 2 <= n; i += 2)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_cvttpd_epi32(toFixedPd(_mm_loadu_pd(v + i))));
+#endif
+    for (; i < n; ++i) out[i] = raster::toFixed(v[i]);
+}
+
+bool mapPoint(const RowMap& row, int x, int32_t& s, int32_t& t) { return mapOne(row, x, s, t); }
+
+bool mapPoints(const RowMap& row, const int32_t* x, int n, int32_t* s, int32_t* t, bool* ok) {
+#ifdef __SSE2__
+    switch (kernelTier()) {
+        case KernelTier::Avx2: return mapPointsAvx2(row, x, n, s, t, ok);
+        case KernelTier::Ssse3:
+        case KernelTier::Sse2: return mapPointsSse2(row, x, n, s, t, ok);
+        case KernelTier::Portable: break;
+    }
+#endif
+    bool every = true;
+    for (int i = 0; i < n; ++i) {
+        const bool o = mapOne(row, x[i], s[i], t[i]);
+        if (ok) ok[i] = o;
+        every = every && o;
+    }
+    return every;
+}
+
+}  // namespace perspective
+
+namespace {
 
 // Every path below gives each pixel a value that depends on the pixel alone, never on the clip,
 // on the runs that later pictures hide or on where a run starts: rows are mapped from their pixel
@@ -1334,6 +1750,14 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
         return;
     }
     const auto& h = q.pixelToTexel.m;
+    // Where the sampler blends as it goes, each step is blended at once; elsewhere the run is
+    // gathered and blended in one call (a call per step costs the narrower tiers more).
+    const bool fused = blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3;
+    const InteriorKernel interior = interiorKernelFor(q.tex, blender);
+    RowScratch& rs = rowScratch();
+    rs.reserve(target.clip.x1 - target.clip.x0);
+    const int64_t sLo = static_cast<int64_t>(q.tex.x0) << 16, sHi = static_cast<int64_t>(q.tex.x1 - 1) << 16;
+    const int64_t tLo = static_cast<int64_t>(q.tex.y0) << 16, tHi = static_cast<int64_t>(q.tex.y1 - 1) << 16;
     // The polygon's own ends on each row (not the clip's) decide how a row is mapped.
     const ClipRect rows{-(1 << 30), target.clip.y0, 1 << 30, target.clip.y1};
     forEachSpan(xs, ys, n, rows, [&](int y, int p0, int p1) {
@@ -1359,24 +1783,15 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
             });
             return;
         }
-        auto at = [&](int x, int32_t& s, int32_t& t) {
-            const double xc = x + 0.5;
-            const double w = h[2][0] * xc + h[2][1] * yc + h[2][2];
-            if (!(std::abs(w) > 1e-12) || (w > 0) != (wInside > 0)) { s = t = -(1 << 30); return false; }
-            s = toFixed((h[0][0] * xc + h[0][1] * yc + h[0][2]) / w - 0.5);
-            t = toFixed((h[1][0] * xc + h[1][1] * yc + h[1][2]) / w - 0.5);
-            return true;
-        };
-        const PerspectiveRow row{h, yc, wInside};
-        // Where the sampler blends as it goes, each step is blended at once; elsewhere the run is
-        // gathered and blended in one call (a call per step costs the narrower tiers more).
-        const bool fused = blender.kind == BlendKind::Over && kernelTier() >= KernelTier::Ssse3;
+        const perspective::RowMap map{{{h[0][0], h[0][1], h[0][2]}, {h[1][0], h[1][1], h[1][2]}, {h[2][0], h[2][1], h[2][2]}},
+                                      yc, wInside};
+        auto at = [&](int x, int32_t& s, int32_t& t) { return mapOne(map, x, s, t); };
+        Px* const dstRow = target.row(y);
         // Mapped exactly at every kPerspectiveStep-th pixel of the row, counted from pixel 0, and
         // linearly in between: what a pixel shows does not depend on how much of the row is drawn
         // (hidden runs, a frame shrunk to its content, the clip). Where the grid's point falls
         // past the horizon, the polygon's own ends on the row are used.
-        forEachVisible(y, x0, x1, [&](int a, int b) {
-            g_covered += static_cast<uint64_t>(b - a);
+        auto scalarRun = [&](int a, int b) {
             int x = a / kPerspectiveStep * kPerspectiveStep;
             int32_t s, t;
             if (!at(x, s, t)) {
@@ -1388,8 +1803,15 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
                 int32_t s1 = s, t1 = t, sNext = 0, tNext = 0;
                 // The step's last pixel and the next step's first one together, when both lie
                 // in front of the eye; what at() gives for each, bit for bit.
-                const bool paired = x + n < b && row.both(x + n - 1, s1, t1, sNext, tNext);
-                if (!paired && !at(x + n - 1, s1, t1)) {
+                const int32_t pair[2] = {x + n - 1, x + n};
+                int32_t ps2[2], pt2[2];
+                const bool paired = x + n < b && perspective::mapPoints(map, pair, 2, ps2, pt2, nullptr);
+                if (paired) {
+                    s1 = ps2[0];
+                    t1 = pt2[0];
+                    sNext = ps2[1];
+                    tNext = pt2[1];
+                } else if (!at(x + n - 1, s1, t1)) {
                     n = std::min(n, p1 - x);
                     s1 = s;
                     t1 = t;
@@ -1398,7 +1820,7 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
                 const int32_t ds = stepOver(s, s1, n), dt = stepOver(t, t1, n);
                 const int from = std::max(x, a), to = std::min(x + n, b);
                 const int32_t k = from - x;
-                if (fused) sampleBlendRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, blender, target.row(y) + from, span);
+                if (fused) sampleBlendRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, blender, dstRow + from, span);
                 else sampleRun(q.tex, s + k * ds, t + k * dt, ds, dt, to - from, span + (from - a));
                 x += n;
                 if (paired) {
@@ -1408,7 +1830,71 @@ void drawResampled(const QuadSetup& q, const double* xs, const double* ys, int n
                     at(x, s, t);
                 }
             }
-            if (!fused) blendSpan(target.row(y) + a, span, b - a, blender);
+            if (!fused) blendSpan(dstRow + a, span, b - a, blender);
+        };
+        // The usual row, wholly in front of the eye: every step is grid-aligned and mapped at its
+        // first and last pixel, all of them at once; the steps whose taps all fall inside the
+        // frame (the map is monotonic along the row and linear within a step, so a step's end
+        // positions bound it) go to one kernel call, the others (the picture's edges) the way
+        // above. The same positions as scalarRun's, so the same pixels.
+        auto vectorRun = [&](int a, int b) {
+            const int g0 = a / kPerspectiveStep * kPerspectiveStep;
+            const int steps = (b - 1 - g0) / kPerspectiveStep + 1;
+            int32_t* const cols = rs.cols.data();
+            int32_t* const gs = rs.gs.data();
+            int32_t* const gt = rs.gt.data();
+            for (int j = 0; j < steps; ++j) {
+                cols[2 * j] = g0 + j * kPerspectiveStep;
+                cols[2 * j + 1] = g0 + j * kPerspectiveStep + kPerspectiveStep - 1;
+            }
+            if (!perspective::mapPoints(map, cols, 2 * steps, gs, gt, nullptr)) return false;
+            int32_t sMin = gs[0], sMax = gs[0], tMin = gt[0], tMax = gt[0];
+            for (int j = 1; j < 2 * steps; ++j) {
+                sMin = std::min(sMin, gs[j]);
+                sMax = std::max(sMax, gs[j]);
+                tMin = std::min(tMin, gt[j]);
+                tMax = std::max(tMax, gt[j]);
+            }
+            const bool allInside = sMin >= sLo && sMax < sHi && tMin >= tLo && tMax < tHi;
+            int32_t* const ps = rs.ps.data();
+            int32_t* const pt = rs.pt.data();
+            int pending = 0, pendingFrom = 0;  // interior positions gathered for [pendingFrom, + pending)
+            auto flush = [&] {
+                if (pending == 0) return;
+                for (int k = 0; k < 8; ++k) {
+                    ps[pending + k] = ps[pending - 1];
+                    pt[pending + k] = pt[pending - 1];
+                }
+                interior(q.tex, ps, pt, pending, dstRow + pendingFrom, blender.modulate);
+                pending = 0;
+            };
+            for (int j = 0; j < steps; ++j) {
+                const int x = g0 + j * kPerspectiveStep;
+                const int32_t s = gs[2 * j], t = gt[2 * j];
+                const int32_t ds = stepOver(s, gs[2 * j + 1], kPerspectiveStep), dt = stepOver(t, gt[2 * j + 1], kPerspectiveStep);
+                const int from = std::max(x, a), to = std::min(x + kPerspectiveStep, b), k = from - x, n = to - from;
+                bool inside = allInside;
+                if (!inside) {
+                    const int64_t sa = s + int64_t{k} * ds, sb = s + int64_t{k + n - 1} * ds;
+                    const int64_t ta = t + int64_t{k} * dt, tb = t + int64_t{k + n - 1} * dt;
+                    inside = std::min(sa, sb) >= sLo && std::max(sa, sb) < sHi && std::min(ta, tb) >= tLo && std::max(ta, tb) < tHi;
+                }
+                if (inside) {
+                    if (pending == 0) pendingFrom = from;
+                    stepPositions(s, ds, k, n, ps + pending);
+                    stepPositions(t, dt, k, n, pt + pending);
+                    pending += n;
+                } else {
+                    flush();
+                    sampleBlendRun(q.tex, s + k * ds, t + k * dt, ds, dt, n, blender, dstRow + from, span);
+                }
+            }
+            flush();
+            return true;
+        };
+        forEachVisible(y, x0, x1, [&](int a, int b) {
+            g_covered += static_cast<uint64_t>(b - a);
+            if (!interior || !vectorRun(a, b)) scalarRun(a, b);
         });
     });
 }
