@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -53,6 +55,38 @@ void launchToFirstFrame(benchmark::State& state, int framesBeforeDrawing) {
         zv::Framebuffer frame = zv::renderRunningScene();
         benchmark::DoNotOptimize(frame.pixels.data());
     }
+}
+
+// Profiling only what a benchmark times: with ZV_PERF_CONTROL=CTL:ACK (two FIFOs), the timed part
+// is recorded by `perf record -D -1 --control=fifo:CTL,ACK` and the untimed set-up is not.
+class PerfControl {
+public:
+    PerfControl() {
+        const char* spec = std::getenv("ZV_PERF_CONTROL");
+        if (!spec) return;
+        const std::string both = spec;
+        const size_t colon = both.find(':');
+        if (colon == std::string::npos) return;
+        m_ctl = std::fopen(both.substr(0, colon).c_str(), "w");
+        m_ack = std::fopen(both.substr(colon + 1).c_str(), "r");
+    }
+    void enable() { say("enable"); }
+    void disable() { say("disable"); }
+
+private:
+    void say(const char* what) {
+        if (!m_ctl || !m_ack) return;
+        std::fprintf(m_ctl, "%s\n", what);
+        std::fflush(m_ctl);
+        char reply[16];
+        (void)std::fgets(reply, sizeof reply, m_ack);
+    }
+    std::FILE* m_ctl = nullptr;
+    std::FILE* m_ack = nullptr;
+};
+PerfControl& perf() {
+    static PerfControl control;
+    return control;
 }
 
 void BM_LaunchToSplashFrame(benchmark::State& state) { launchToFirstFrame(state, 1); }
@@ -124,6 +158,7 @@ void BM_Switch(benchmark::State& state, int level, size_t timed) {
         GameApp app;
         app.applicationDidFinishLaunching();
         for (int i = 0; i < 62; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+        settle();  // a second on the home screen, as in every other scene of the chain
         for (size_t i = 0; i < timed; ++i) {
             steps[i].go();
             settle();
@@ -142,11 +177,13 @@ void BM_Switch(benchmark::State& state, int level, size_t timed) {
             drawn = std::chrono::steady_clock::now();
         });
         state.ResumeTiming();
+        perf().enable();
         const auto requested = std::chrono::steady_clock::now();
         if (timed + 1 == steps.size()) goToLevelBook(SceneChange{});
         else steps[timed].go();
         zv::Director::getInstance()->mainLoop(1.0 / 60.0);
         benchmark::DoNotOptimize(frame.pixels.data());
+        perf().disable();
         state.PauseTiming();
         zv::Director::getInstance()->setDrawHook(nullptr);
         drawnMs += std::chrono::duration<double, std::milli>(drawn - requested).count();
