@@ -142,12 +142,26 @@ bool unfilter(int filter, uint8_t* cur, const uint8_t* prev, size_t n, int bpp) 
 #endif
     switch (filter) {
         case 0: return true;
+#ifdef __SSE2__
+        case 2: {
+            size_t i = 0;
+            for (; i + 16 <= n; i += 16) {
+                const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + i));
+                __m128i* at = reinterpret_cast<__m128i*>(cur + i);
+                _mm_storeu_si128(at, _mm_add_epi8(_mm_loadu_si128(at), up));
+            }
+            for (; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + prev[i]);
+            return true;
+        }
+#endif
         case 1:
             for (size_t i = b; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + cur[i - b]);
             return true;
+#ifndef __SSE2__
         case 2:
             for (size_t i = 0; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + prev[i]);
             return true;
+#endif
         case 3:
             for (size_t i = 0; i < b; ++i) cur[i] = static_cast<uint8_t>(cur[i] + (prev[i] >> 1));
             for (size_t i = b; i < n; ++i) cur[i] = static_cast<uint8_t>(cur[i] + ((cur[i - b] + prev[i]) >> 1));
@@ -165,11 +179,75 @@ inline uint8_t premultiplied(unsigned c, unsigned a) {
     return static_cast<uint8_t>((t + (t >> 8)) >> 8);
 }
 
+#ifdef __SSE2__
+// Premultiplies four straight RGBA pixels: the same rounding as premultiplied(), in 16-bit lanes
+// (c * a + 128 and that plus its high byte stay below 65536).
+inline __m128i premultiplyFour(__m128i px) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i half = _mm_set1_epi16(128);
+    auto two = [&](__m128i v) {  // two pixels in 16-bit lanes
+        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xff), 0xff);
+        a = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, _mm_set1_epi16(255)));
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), half);
+        t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return t;  // alpha times 255, rounded, is alpha again
+    };
+    return _mm_packus_epi16(two(_mm_unpacklo_epi8(px, zero)), two(_mm_unpackhi_epi8(px, zero)));
+}
+#endif
+
+// One row of 4-channel samples to premultiplied RGBA.
+void convertRgba(const uint8_t* src, uint8_t* o, uint32_t width) {
+    uint32_t x = 0;
+#ifdef __SSE2__
+    for (; x + 4 <= width; x += 4) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+        const __m128i opaque = _mm_cmpeq_epi8(_mm_or_si128(px, _mm_set1_epi32(0x00ffffff)), _mm_set1_epi8(-1));
+        const bool allOpaque = _mm_movemask_epi8(opaque) == 0xffff;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4 * x), allOpaque ? px : premultiplyFour(px));
+    }
+#endif
+    for (; x < width; ++x) {
+        const uint8_t* p = src + 4 * x;
+        uint8_t* q = o + 4 * x;
+        const unsigned a = p[3];
+        q[0] = premultiplied(p[0], a);
+        q[1] = premultiplied(p[1], a);
+        q[2] = premultiplied(p[2], a);
+        q[3] = static_cast<uint8_t>(a);
+    }
+}
+
+}  // namespace
+
 // The pictures the game ships (8-bit grey, grey and alpha, RGB or RGBA, not interlaced, sRGB, no
-// palette or colour key): the image data inflated in one call by libdeflate, each row unfiltered and
-// turned into premultiplied RGBA while it is in cache. False for anything else or anything wrong,
-// which the general decoder then reads (and reports).
-bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
+// palette or colour key): the image data inflated in one call by libdeflate, then each row
+// unfiltered and turned into premultiplied RGBA while it is in cache, a band of rows at a time
+// when asked so. begin() is false for anything else or anything wrong, which the general decoder
+// then reads (and reports).
+class ShippedPngDecoder {
+public:
+    bool begin(const uint8_t* data, size_t size);
+    // Decodes up to `count` more rows; false when the data is damaged.
+    bool rows(uint32_t count);
+    [[nodiscard]] bool whole() const { return m_y == m_height; }
+    [[nodiscard]] uint32_t height() const { return m_height; }
+    Image take() {
+        m_out.pixels.resize(static_cast<size_t>(m_width) * m_height * 4);
+        return std::move(m_out);
+    }
+
+private:
+    Image m_out;
+    uint32_t m_width = 0, m_height = 0, m_y = 0;
+    int m_channels = 0;
+    size_t m_rowBytes = 0;
+    size_t m_rawAt = 0;  // where the inflated rows begin in the pixels' buffer
+    std::vector<uint8_t> m_above;
+};
+
+bool ShippedPngDecoder::begin(const uint8_t* data, size_t size) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (data == nullptr || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
     size_t at = 8;
@@ -224,36 +302,37 @@ bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
     // inflated row (filter byte and 1-4 bytes a pixel) begins, so nothing is overwritten unread.
     const size_t rawSize = (rowBytes + 1) * height;
     const size_t outSize = static_cast<size_t>(width) * height * 4;
-    out.pixels.resize(std::max(rawSize, outSize));
-    uint8_t* raw = out.pixels.data() + (out.pixels.size() - rawSize);
-    if (libdeflate_zlib_decompress(inflater(), in, inSize, raw, rawSize, nullptr) != LIBDEFLATE_SUCCESS) return false;
-    out.width = static_cast<int>(width);
-    out.height = static_cast<int>(height);
+    m_out.pixels.resize(std::max(rawSize, outSize));
+    m_rawAt = m_out.pixels.size() - rawSize;
+    if (libdeflate_zlib_decompress(inflater(), in, inSize, m_out.pixels.data() + m_rawAt, rawSize, nullptr) !=
+        LIBDEFLATE_SUCCESS)
+        return false;
+    m_out.width = static_cast<int>(width);
+    m_out.height = static_cast<int>(height);
+    m_width = width;
+    m_height = height;
+    m_channels = channels;
+    m_rowBytes = rowBytes;
+    m_y = 0;
     // The row above as it was unfiltered (zeros for the first): the filters need it, and the
     // conversion reads from it, as the row itself is about to be overwritten.
-    std::vector<uint8_t> above(rowBytes, 0);
-    for (uint32_t y = 0; y < height; ++y) {
-        uint8_t* row = raw + y * (rowBytes + 1);
+    m_above.assign(rowBytes, 0);
+    return true;
+}
+
+bool ShippedPngDecoder::rows(uint32_t count) {
+    const uint32_t width = m_width;
+    const size_t rowBytes = m_rowBytes;
+    const uint32_t last = m_height - m_y < count ? m_height : m_y + count;
+    for (; m_y < last; ++m_y) {
+        uint8_t* row = m_out.pixels.data() + m_rawAt + m_y * (rowBytes + 1);
         uint8_t* cur = row + 1;
-        if (!unfilter(row[0], cur, above.data(), rowBytes, channels)) return false;
-        std::memcpy(above.data(), cur, rowBytes);
-        const uint8_t* src = above.data();
-        uint8_t* o = out.pixels.data() + static_cast<size_t>(y) * width * 4;
-        switch (channels) {
-            case 4:
-                for (uint32_t x = 0; x < width; ++x, o += 4) {
-                    const uint8_t* p = src + 4 * x;
-                    const unsigned a = p[3];
-                    if (a == 255) {
-                        std::memcpy(o, p, 4);
-                    } else {
-                        o[0] = premultiplied(p[0], a);
-                        o[1] = premultiplied(p[1], a);
-                        o[2] = premultiplied(p[2], a);
-                        o[3] = static_cast<uint8_t>(a);
-                    }
-                }
-                break;
+        if (!unfilter(row[0], cur, m_above.data(), rowBytes, m_channels)) return false;
+        std::memcpy(m_above.data(), cur, rowBytes);
+        const uint8_t* src = m_above.data();
+        uint8_t* o = m_out.pixels.data() + static_cast<size_t>(m_y) * width * 4;
+        switch (m_channels) {
+            case 4: convertRgba(src, o, width); break;
             case 3:
                 for (uint32_t x = 0; x < width; ++x, o += 4) {
                     o[0] = src[3 * x];
@@ -277,7 +356,14 @@ bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
                 break;
         }
     }
-    out.pixels.resize(outSize);
+    return true;
+}
+
+namespace {
+bool decodeShipped(const uint8_t* data, size_t size, Image& out) {
+    ShippedPngDecoder decoder;
+    if (!decoder.begin(data, size) || !decoder.rows(decoder.height())) return false;
+    out = decoder.take();
     return true;
 }
 
@@ -295,6 +381,59 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, const std::stri
 
 std::optional<Image> decodePng(const std::vector<uint8_t>& data, const std::string& nameForLog) {
     return decodePng(data.data(), data.size(), nameForLog);
+}
+
+struct PngDecoding::State {
+    std::vector<uint8_t> file;
+    std::string name;
+    bool begun = false;
+    bool done = false;
+    std::optional<Image> image;
+#ifdef ZV_HAVE_LIBDEFLATE
+    std::optional<ShippedPngDecoder> shipped;
+#endif
+};
+
+PngDecoding::PngDecoding(std::vector<uint8_t> file, std::string nameForLog) : m_state(std::make_unique<State>()) {
+    m_state->file = std::move(file);
+    m_state->name = std::move(nameForLog);
+}
+
+PngDecoding::~PngDecoding() = default;
+
+bool PngDecoding::decodeRows(int rows) {
+    State& s = *m_state;
+    if (s.done) return true;
+#ifdef ZV_HAVE_LIBDEFLATE
+    if (!s.begun) {
+        s.begun = true;
+        s.shipped.emplace();
+        if (!s.shipped->begin(s.file.data(), s.file.size())) s.shipped.reset();
+    }
+    if (s.shipped) {
+        if (!s.shipped->rows(static_cast<uint32_t>(std::max(rows, 1)))) {
+            s.shipped.reset();  // damaged on the way: the general decoder says how
+        } else if (s.shipped->whole()) {
+            s.image = s.shipped->take();
+            s.shipped.reset();
+            s.done = true;
+            std::vector<uint8_t>().swap(s.file);
+            return true;
+        } else {
+            return false;
+        }
+    }
+#endif
+    (void)rows;
+    s.image = decodePngGeneral(s.file.data(), s.file.size(), s.name);
+    s.done = true;
+    std::vector<uint8_t>().swap(s.file);
+    return true;
+}
+
+std::optional<Image> PngDecoding::take() {
+    if (!m_state->done) return std::nullopt;
+    return std::move(m_state->image);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // PNG decoding and encoding. Decoded pictures are premultiplied RGBA, rows top to bottom.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,27 @@ struct Image {
 /// The general decoder (libpng) that decodePng falls back to for what its own fast reader of the
 /// shipped pictures' form (8-bit, not interlaced, no palette or colour-space chunks) does not take.
 [[nodiscard]] std::optional<Image> decodePngGeneral(const uint8_t* data, size_t size, const std::string& nameForLog);
+
+/// A PNG decoded a band of rows at a time, so that decoding a picture ahead of its scene can be
+/// spread over frames: the same pixels as decodePng, about the same work in all.
+class PngDecoding {
+public:
+    PngDecoding(std::vector<uint8_t> file, std::string nameForLog);
+    ~PngDecoding();
+    PngDecoding(const PngDecoding&) = delete;
+    PngDecoding& operator=(const PngDecoding&) = delete;
+
+    /// Decodes up to `rows` more rows (the first call also reads the chunks and inflates the
+    /// image data; a file of another form is read whole by it). True once the picture is done:
+    /// whole, or found damaged.
+    bool decodeRows(int rows);
+    /// The picture once decodeRows said it is done; nothing (with one log line) for a damaged file.
+    [[nodiscard]] std::optional<Image> take();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 /// Encodes premultiplied RGBA pixels (top row first). Without alpha the colour is written as is
 /// (the picture over black); with alpha it is un-premultiplied. Empty on failure.

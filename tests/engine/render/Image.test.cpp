@@ -71,6 +71,11 @@ TEST(Image, DamagedFilesFailWithALogLine) {
         EXPECT_FALSE(decodePng(c.bytes, "broken.png"));
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find("broken.png"), std::string::npos);
+        lines.clear();
+        PngDecoding banded(c.bytes, "broken.png");
+        while (!banded.decodeRows(3)) {}
+        EXPECT_FALSE(banded.take());
+        ASSERT_EQ(lines.size(), 1u);
     }
     setLogSink(nullptr);
     setLogToStderr(true);
@@ -146,6 +151,16 @@ TEST(Image, TheShippedFormReadsAsTheGeneralDecoderReadsIt) {
         EXPECT_EQ(fast->width, w);
         EXPECT_EQ(fast->height, h);
         EXPECT_EQ(fast->pixels, general->pixels);
+        // Decoded a band of rows at a time (as ahead of a scene): the same pixels.
+        for (int band : {1, 7, 1000}) {
+            PngDecoding banded(c.bytes, "shipped.png");
+            int calls = 1;
+            while (!banded.decodeRows(band)) ++calls;
+            EXPECT_EQ(calls, (h + band - 1) / band);
+            const auto pieces = banded.take();
+            ASSERT_TRUE(pieces);
+            EXPECT_EQ(pieces->pixels, general->pixels);
+        }
     }
 }
 
