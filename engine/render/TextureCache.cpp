@@ -46,6 +46,12 @@ Texture* TextureCache::addImage(const std::string& fileName) {
         return nullptr;
     }
     if (auto it = m_textures.find(fileName); it != m_textures.end()) return it->second.get();
+    if (auto ahead = m_ahead.find(fileName); ahead != m_ahead.end()) {
+        Texture* texture = ahead->second.get();
+        m_textures.emplace(fileName, std::move(ahead->second));
+        m_ahead.erase(ahead);
+        return texture;
+    }
     const auto bytes = FileUtils::instance().getData(fileName);
     if (!bytes) {
         log("TEXTURE: %s: file not found", fileName.c_str());
@@ -100,7 +106,14 @@ void TextureCache::removeTextureForKey(const std::string& fileName) {
 void TextureCache::removeAllTextures() {
     m_textures.clear();
     m_kept.clear();
+    m_ahead.clear();
 }
+
+void TextureCache::addDecodedAhead(const std::string& fileName, Texture* texture) {
+    if (texture && !m_textures.count(fileName)) m_ahead[fileName] = Ref<Texture>(texture);
+}
+
+void TextureCache::removeDecodedAhead(const std::string& fileName) { m_ahead.erase(fileName); }
 
 void TextureCache::keepTexturesInUse() {
     for (const auto& [name, texture] : m_textures)
@@ -123,6 +136,7 @@ size_t TextureCache::removeUnusedTextures() {
 size_t TextureCache::pixelBytes() const {
     size_t bytes = 0;
     for (const auto& entry : m_textures) bytes += entry.second->pixelData().size();
+    for (const auto& entry : m_ahead) bytes += entry.second->pixelData().size();
     return bytes;
 }
 

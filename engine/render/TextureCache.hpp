@@ -45,10 +45,21 @@ public:
     /// Called by a texture as it is destroyed, so that it is no longer found by its file.
     static void textureDestroyed(uint64_t serial);
 
+    /// A picture decoded ahead for a scene not built yet (while the player waits in the scene
+    /// before it). It is held apart from the entries, so the drops at a change of scene, the kept
+    /// marks and forEach do not see it, until addImage asks for `fileName`: then it becomes an
+    /// entry like any other, with no decoding. Ignored when `fileName` is already an entry.
+    void addDecodedAhead(const std::string& fileName, Texture* texture);
+    /// Lets go of a picture decoded ahead that no addImage took (nothing once it was taken).
+    void removeDecodedAhead(const std::string& fileName);
+    /// Whether `fileName` waits decoded ahead, not yet taken.
+    [[nodiscard]] bool isDecodedAhead(const std::string& fileName) const { return m_ahead.count(fileName) != 0; }
+
 private:
     TextureCache() = default;
     std::unordered_map<std::string, Ref<Texture>> m_textures;
     std::unordered_map<std::string, Ref<Texture>> m_kept;  // a second reference to each kept one
+    std::unordered_map<std::string, Ref<Texture>> m_ahead;  // decoded ahead, not asked for yet
 };
 
 }  // namespace zv
