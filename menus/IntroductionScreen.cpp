@@ -5,6 +5,7 @@
 
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
+#include "core/PicturePreload.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "bridge/GoogleAnalytics.hpp"
 #include "bridge/demoClass.hpp"
@@ -42,6 +43,8 @@ constexpr float kLevelFade = 1.0f;
 // A constant squeeze in this scene, not the host's value.
 constexpr float kWideScaleX = 0.8f;
 constexpr const char* kButtonSound = "Other button.mp3";
+// The preloading starts after the first frame, which the switch into this scene pays for.
+constexpr float kPreloadDelay = 0.05f;
 
 const story_data::Story* findStory(int level, bool hindi) {
     for (const story_data::Story& s : story_data::kStories)
@@ -93,6 +96,13 @@ bool IntroductionScreen::init() {
 
     Create_PlayArea();
     squeezeForWideScreen(this, m_background, kWideScaleX);
+    // While the story is read, the pictures of the level's first scene (and the mask of the round
+    // fade that opens it) are decoded ahead, so that OK leads into the level without a long frame.
+    if (const LevelEntry* level = findLevel(RunningLevel)) {
+        std::vector<std::string> pictures = {"RoundFadeMask.png"};
+        for (const char* picture : picturesOfScene(level->firstScene, isHindi)) pictures.emplace_back(picture);
+        addChild(PicturePreload::create(std::move(pictures), kPreloadDelay));
+    }
     return true;
 }
 

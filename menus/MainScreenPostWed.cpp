@@ -4,6 +4,7 @@
 
 #include "core/BuildSettings.hpp"
 #include "core/Globals.hpp"
+#include "core/PicturePreload.hpp"
 #include "core/TransitionRoundFade.hpp"
 #include "bridge/demoClass.hpp"
 #include "common/DeveloperPageButton.hpp"
@@ -44,6 +45,9 @@ constexpr int kToranWave[10] = {805, 795, 785, 775, 785, 795, 805, 815, 825, 815
 constexpr int kFlowers = 8;
 constexpr int kToranPieces = 60;
 constexpr int kSeriesAnimations = 7;
+// The book's pictures are decoded ahead from a moment after the screen opens (its own first frames
+// and the drop after the change into it come first).
+constexpr float kPreloadDelay = 0.3f;
 constexpr const char* kButtonSound = "Other button.mp3";
 constexpr const char* kWarmSkeletons[] = {"Viday_Dada", "Viday_Fua", "Bade_papa", "Viday_Mom"};
 // The skeleton node has no size of its own; a child reaches for the dancer's body.
@@ -157,6 +161,10 @@ bool MainScreenPostWed::init() {
     }
     buildPromotions();
     warmSkeletonCache();
+    // While the home screen idles, the book's pictures are decoded ahead: Play finds them ready.
+    std::vector<std::string> book;
+    for (const char* picture : picturesOfScene("LevelScreen3", isHindi)) book.emplace_back(picture);
+    addChild(PicturePreload::create(std::move(book), kPreloadDelay));
     return true;
 }
 
