@@ -17,8 +17,9 @@ class PngDecoding;
 
 /// The pictures the scene of class `className` asks the texture cache for while it is built and
 /// draws its first frame (atlas pages of its characters included; not the particles' pictures,
-/// which are small and named by their full path), in the language given; empty for a scene that
-/// has no list here. Kept in step with the scenes by a test that builds each one.
+/// which are small and named by their full path), in the language given, in no particular order;
+/// empty for a scene that has no list here. Kept in step with the scenes by a test that builds
+/// each one.
 std::span<const char* const> picturesOfScene(std::string_view className, bool hindi);
 
 /// An invisible node that, from `delay` seconds after it enters, reads and decodes the pictures
