@@ -3,6 +3,7 @@
 // home screen to the first drawn frame of the book and of a story.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,8 +119,17 @@ void BM_SwitchHomeToStory(benchmark::State& state) { switchFromHome<goToStory>(s
 // reached the way a player reaches it: launch, home, book, a level's introduction, its scenes, its
 // level-complete popup. Every earlier step runs untimed with one second of play in each scene
 // (what it loads lazily is loaded), so the timed switch finds the texture cache as the game does.
-void settle() {
-    for (int i = 0; i < 60; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+// Returns the slowest of its frames, in ms (not drawn: the game's side of each frame, where the
+// waiting scene decodes the next one's pictures ahead).
+double settle() {
+    double slowest = 0;
+    for (int i = 0; i < 60; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (i > 0) slowest = std::max(slowest, ms);  // the first: the switch into the scene
+    }
+    return slowest;
 }
 void openComplete() {
     zv::Scene* scene = zv::Director::getInstance()->getRunningScene();
@@ -152,21 +162,23 @@ void BM_Switch(benchmark::State& state, int level, size_t timed) {
         return;
     }
     double drawnMs = 0;
+    double waitFrameMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         freshProcess();
         GameApp app;
         app.applicationDidFinishLaunching();
         for (int i = 0; i < 62; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
-        settle();  // a second on the home screen, as in every other scene of the chain
+        double slowest = settle();  // a second on the home screen, as in every other scene of the chain
         for (size_t i = 0; i < timed; ++i) {
             steps[i].go();
-            settle();
+            slowest = settle();
         }
         if (timed + 1 == steps.size()) {  // the popup opens before the request, untimed
             openComplete();
-            settle();
+            slowest = settle();
         }
+        waitFrameMs += slowest;
         // Drawn inside the frame, as the game's loop draws it: before the frame's end, where the
         // store's deferred flushes are written. drawn_ms: the request to the drawn frame; the
         // benchmark's time runs on to the frame's end.
@@ -190,6 +202,9 @@ void BM_Switch(benchmark::State& state, int level, size_t timed) {
         state.ResumeTiming();
     }
     state.counters["drawn_ms"] = benchmark::Counter(drawnMs / static_cast<double>(state.iterations()));
+    // The slowest frame of the second spent in the scene before the request (its first frame,
+    // the switch into it, left out): what decoding ahead there costs a frame.
+    state.counters["wait_frame_ms"] = benchmark::Counter(waitFrameMs / static_cast<double>(state.iterations()));
     state.SetLabel(steps[timed].name);
 }
 
