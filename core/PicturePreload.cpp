@@ -238,6 +238,8 @@ constexpr ScenePictures kScenes[] = {
 
 // Rows decoded between looks at the clock: a few tens of microseconds of work.
 constexpr int kRowsABand = 16;
+// A picture above this (decoded bytes) inflates in more than about half a millisecond.
+constexpr size_t kLargePicture = 512 * 1024;
 }  // namespace
 
 std::span<const char* const> picturesOfScene(std::string_view className, bool hindi) {
@@ -280,6 +282,13 @@ void PicturePreload::startNext() {
         if (cache.getTextureForKey(name) || cache.isDecodedAhead(name)) continue;
         auto bytes = zv::FileUtils::instance().getData(name);
         if (!bytes) continue;  // the scene itself reports a missing picture when it asks
+        // The decoded size, from the header (the file's own size says little: a flat picture
+        // packs small and still inflates to megabytes).
+        const std::vector<uint8_t>& file = *bytes;
+        auto be32 = [&](size_t at) {
+            return (uint32_t{file[at]} << 24) | (uint32_t{file[at + 1]} << 16) | (uint32_t{file[at + 2]} << 8) | file[at + 3];
+        };
+        m_currentBytes = file.size() >= 24 ? size_t{be32(16)} * be32(20) * 4 : 0;
         m_current = std::make_unique<zv::PngDecoding>(std::move(*bytes), name);
         m_currentName = name;
         return;
@@ -289,9 +298,16 @@ void PicturePreload::startNext() {
 void PicturePreload::step() {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration<float, std::milli>(m_budgetMs);
+    bool first = true;
     do {
-        if (!m_current) startNext();
-        if (!m_current) break;
+        if (!m_current) {
+            startNext();
+            if (!m_current) break;
+            // Its first band inflates all of its image data at once (about 3 ms for a full-screen
+            // picture here): a large one waits for the start of the next frame's share.
+            if (!first && m_currentBytes > kLargePicture) break;
+        }
+        first = false;
         if (!m_current->decodeRows(kRowsABand)) continue;
         if (auto image = m_current->take()) {
             zv::TextureCache::instance().addDecodedAhead(

@@ -55,5 +55,6 @@ private:
     float m_budgetMs = kDefaultBudgetMs;
     std::unique_ptr<zv::PngDecoding> m_current;
     std::string m_currentName;
+    size_t m_currentBytes = 0;
     std::vector<std::string> m_decoded;
 };

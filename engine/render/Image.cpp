@@ -1,6 +1,7 @@
 #include "engine/render/Image.hpp"
 
 #include <png.h>
+#include <zlib.h>
 #ifdef ZV_HAVE_LIBDEFLATE
 #include <libdeflate.h>
 #endif
@@ -9,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -228,7 +230,16 @@ void convertRgba(const uint8_t* src, uint8_t* o, uint32_t width) {
 // then reads (and reports).
 class ShippedPngDecoder {
 public:
-    bool begin(const uint8_t* data, size_t size);
+    ShippedPngDecoder() = default;
+    ShippedPngDecoder(const ShippedPngDecoder&) = delete;
+    ShippedPngDecoder& operator=(const ShippedPngDecoder&) = delete;
+    ~ShippedPngDecoder() {
+        if (m_streaming) inflateEnd(&m_z);
+    }
+    // A picture of more than `streamAbove` inflated bytes has its image data inflated as its
+    // rows are asked for (zlib's streaming inflater, slower than libdeflate's one call but in
+    // pieces); `data` must then stay alive until the last row.
+    bool begin(const uint8_t* data, size_t size, size_t streamAbove = SIZE_MAX);
     // Decodes up to `count` more rows; false when the data is damaged.
     bool rows(uint32_t count);
     [[nodiscard]] bool whole() const { return m_y == m_height; }
@@ -245,9 +256,34 @@ private:
     size_t m_rowBytes = 0;
     size_t m_rawAt = 0;  // where the inflated rows begin in the pixels' buffer
     std::vector<uint8_t> m_above;
+    bool m_streaming = false;
+    z_stream m_z{};
+    size_t m_inflated = 0;        // raw bytes inflated so far, when streamed
+    std::vector<uint8_t> m_joined;  // the image data of several chunks, when streamed
+    bool inflateUpTo(size_t rawBytes);
 };
 
-bool ShippedPngDecoder::begin(const uint8_t* data, size_t size) {
+bool ShippedPngDecoder::inflateUpTo(size_t rawBytes) {
+    if (!m_streaming || m_inflated >= rawBytes) return true;
+    m_z.next_out = m_out.pixels.data() + m_rawAt + m_inflated;
+    m_z.avail_out = static_cast<uInt>(rawBytes - m_inflated);
+    while (m_z.avail_out > 0) {
+        const int result = inflate(&m_z, Z_NO_FLUSH);
+        if (result == Z_STREAM_END && m_z.avail_out > 0) return false;  // the data ends early
+        if (result != Z_OK && result != Z_STREAM_END) return false;
+    }
+    m_inflated = rawBytes;
+    if (m_inflated == (m_rowBytes + 1) * m_height) {
+        // All rows are in: the stream must end here, its checksum right, as libdeflate demands.
+        uint8_t spare = 0;
+        m_z.next_out = &spare;
+        m_z.avail_out = 1;
+        if (inflate(&m_z, Z_FINISH) != Z_STREAM_END || m_z.avail_out != 1) return false;
+    }
+    return true;
+}
+
+bool ShippedPngDecoder::begin(const uint8_t* data, size_t size, size_t streamAbove) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (data == nullptr || size < 8 + 25 || std::memcmp(data, kSignature, 8) != 0) return false;
     size_t at = 8;
@@ -304,9 +340,17 @@ bool ShippedPngDecoder::begin(const uint8_t* data, size_t size) {
     const size_t outSize = static_cast<size_t>(width) * height * 4;
     m_out.pixels.resize(std::max(rawSize, outSize));
     m_rawAt = m_out.pixels.size() - rawSize;
-    if (libdeflate_zlib_decompress(inflater(), in, inSize, m_out.pixels.data() + m_rawAt, rawSize, nullptr) !=
-        LIBDEFLATE_SUCCESS)
+    if (rawSize > streamAbove) {
+        if (!joined.empty()) m_joined = std::move(joined);
+        if (inflateInit(&m_z) != Z_OK) return false;
+        m_streaming = true;
+        m_z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(m_joined.empty() ? in : m_joined.data()));
+        m_z.avail_in = static_cast<uInt>(inSize);
+        m_inflated = 0;
+    } else if (libdeflate_zlib_decompress(inflater(), in, inSize, m_out.pixels.data() + m_rawAt, rawSize, nullptr) !=
+               LIBDEFLATE_SUCCESS) {
         return false;
+    }
     m_out.width = static_cast<int>(width);
     m_out.height = static_cast<int>(height);
     m_width = width;
@@ -324,6 +368,7 @@ bool ShippedPngDecoder::rows(uint32_t count) {
     const uint32_t width = m_width;
     const size_t rowBytes = m_rowBytes;
     const uint32_t last = m_height - m_y < count ? m_height : m_y + count;
+    if (!inflateUpTo(last * (rowBytes + 1))) return false;
     for (; m_y < last; ++m_y) {
         uint8_t* row = m_out.pixels.data() + m_rawAt + m_y * (rowBytes + 1);
         uint8_t* cur = row + 1;
@@ -408,7 +453,9 @@ bool PngDecoding::decodeRows(int rows) {
     if (!s.begun) {
         s.begun = true;
         s.shipped.emplace();
-        if (!s.shipped->begin(s.file.data(), s.file.size())) s.shipped.reset();
+        // Small pictures inflate in well under a millisecond in one call; larger ones in pieces.
+        constexpr size_t kStreamAbove = 256 * 1024;
+        if (!s.shipped->begin(s.file.data(), s.file.size(), kStreamAbove)) s.shipped.reset();
     }
     if (s.shipped) {
         if (!s.shipped->rows(static_cast<uint32_t>(std::max(rows, 1)))) {

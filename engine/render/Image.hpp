@@ -32,9 +32,9 @@ public:
     PngDecoding(const PngDecoding&) = delete;
     PngDecoding& operator=(const PngDecoding&) = delete;
 
-    /// Decodes up to `rows` more rows (the first call also reads the chunks and inflates the
-    /// image data; a file of another form is read whole by it). True once the picture is done:
-    /// whole, or found damaged.
+    /// Decodes up to `rows` more rows, inflating only the data they need (the first call also
+    /// reads the chunks; a file of another form is read whole by it). True once the picture is
+    /// done: whole, or found damaged.
     bool decodeRows(int rows);
     /// The picture once decodeRows said it is done; nothing (with one log line) for a damaged file.
     [[nodiscard]] std::optional<Image> take();

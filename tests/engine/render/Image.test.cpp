@@ -164,5 +164,36 @@ TEST(Image, TheShippedFormReadsAsTheGeneralDecoderReadsIt) {
     }
 }
 
+// A picture large enough to be inflated in pieces as its rows are asked for: the same pixels, and
+// a file cut short fails on the way like any damaged one.
+TEST(Image, ALargePictureDecodedInBandsReadsAsAWholeOne) {
+    const int w = 400, h = 300;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    uint32_t seed = 11;
+    for (size_t i = 0; i < rgba.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rgba[i] = static_cast<uint8_t>((i % 4 == 3 ? (i / 400) % 256 : (i / 13) % 180) + ((seed >> 16) & 63));
+    }
+    const std::vector<uint8_t> file = writeWithLibpng(w, h, PNG_FORMAT_RGBA, rgba);
+    const auto whole = decodePng(file, "large.png");
+    ASSERT_TRUE(whole);
+    PngDecoding banded(file, "large.png");
+    while (!banded.decodeRows(16)) {}
+    const auto pieces = banded.take();
+    ASSERT_TRUE(pieces);
+    EXPECT_EQ(pieces->pixels, whole->pixels);
+
+    std::vector<std::string> lines;
+    setLogSink([&](const std::string& line) { lines.push_back(line); });
+    setLogToStderr(false);
+    PngDecoding cut(std::vector<uint8_t>(file.begin(), file.begin() + static_cast<long>(file.size() * 2 / 3)), "cut.png");
+    int bands = 0;
+    while (!cut.decodeRows(16)) ++bands;
+    EXPECT_FALSE(cut.take());
+    EXPECT_EQ(lines.size(), 1u);
+    setLogSink(nullptr);
+    setLogToStderr(true);
+}
+
 }  // namespace
 }  // namespace zv
