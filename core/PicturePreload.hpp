@@ -29,7 +29,7 @@ std::span<const char* const> picturesOfScene(std::string_view className, bool hi
 /// what no scene took.
 class PicturePreload : public zv::Node {
 public:
-    static constexpr float kDefaultBudgetMs = 2.0f;
+    static constexpr float kDefaultBudgetMs = 1.5f;
 
     static PicturePreload* create(std::vector<std::string> pictures, float delay, float budgetMs = kDefaultBudgetMs);
     ~PicturePreload() override;
