@@ -1,6 +1,8 @@
 #include "core/PicturePreload.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <utility>
 
 #include "engine/files/FileUtils.hpp"
@@ -236,9 +238,10 @@ constexpr ScenePictures kScenes[] = {
     {"LevelScreen3", kBook, kBookHindi},
 };
 
-// Rows decoded between looks at the clock: a few tens of microseconds of work.
-constexpr int kRowsABand = 16;
-// A picture above this (decoded bytes) inflates in more than about half a millisecond.
+// Decoded bytes between looks at the clock: about a tenth of a millisecond of inflating,
+// unfiltering and premultiplying.
+constexpr size_t kBandBytes = 32 * 1024;
+// Above this many decoded bytes, allocating a picture or making its texture takes a while.
 constexpr size_t kLargePicture = 512 * 1024;
 }  // namespace
 
@@ -270,6 +273,7 @@ void PicturePreload::onExit() {
     zv::TextureCache& cache = zv::TextureCache::instance();
     for (const std::string& name : m_decoded) cache.removeDecodedAhead(name);
     m_current.reset();
+    m_currentBegun = m_currentDone = false;
     m_next = m_pictures.size();
     unschedule("preload-pictures");
     zv::Node::onExit();
@@ -288,34 +292,46 @@ void PicturePreload::startNext() {
         auto be32 = [&](size_t at) {
             return (uint32_t{file[at]} << 24) | (uint32_t{file[at + 1]} << 16) | (uint32_t{file[at + 2]} << 8) | file[at + 3];
         };
-        m_currentBytes = file.size() >= 24 ? size_t{be32(16)} * be32(20) * 4 : 0;
+        const size_t width = file.size() >= 24 ? be32(16) : 0;
+        m_currentBytes = file.size() >= 24 ? width * be32(20) * 4 : 0;
+        m_rowsABand = width == 0 ? 1 : static_cast<int>(std::clamp<size_t>(kBandBytes / (width * 4), 1, 64));
         m_current = std::make_unique<zv::PngDecoding>(std::move(*bytes), name);
         m_currentName = name;
         return;
     }
 }
 
+void PicturePreload::finishCurrent() {
+    if (auto image = m_current->take()) {
+        zv::TextureCache::instance().addDecodedAhead(
+            m_currentName,
+            zv::Texture::createWithPixels(image->width, image->height, std::move(image->pixels), m_currentName));
+        m_decoded.push_back(m_currentName);
+    }
+    m_current.reset();
+    m_currentBegun = m_currentDone = false;
+}
+
 void PicturePreload::step() {
     using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::duration<float, std::milli>(m_budgetMs);
-    bool first = true;
-    do {
-        if (!m_current) {
-            startNext();
-            if (!m_current) break;
-            // Its first band inflates all of its image data at once (about 3 ms for a full-screen
-            // picture here): a large one waits for the start of the next frame's share.
-            if (!first && m_currentBytes > kLargePicture) break;
+    // In whole nanoseconds: a float time point since boot is only good to a few milliseconds.
+    const auto end = Clock::now() + std::chrono::nanoseconds(static_cast<int64_t>(m_budgetMs * 1e6f));
+    for (bool first = true;; first = false) {
+        if (!first && Clock::now() >= end) break;
+        if (!m_current) startNext();
+        if (!m_current) break;
+        // A large picture's first band (its buffer allocated and cleared) and its texture (its
+        // pixels scanned once for the renderer) each take up to a millisecond: they wait for the
+        // start of a frame's share rather than run past its end.
+        const bool large = m_currentBytes > kLargePicture;
+        if (!m_currentDone) {
+            if (large && !m_currentBegun && !first) break;
+            m_currentBegun = true;
+            m_currentDone = m_current->decodeRows(m_rowsABand);
+            continue;
         }
-        first = false;
-        if (!m_current->decodeRows(kRowsABand)) continue;
-        if (auto image = m_current->take()) {
-            zv::TextureCache::instance().addDecodedAhead(
-                m_currentName,
-                zv::Texture::createWithPixels(image->width, image->height, std::move(image->pixels), m_currentName));
-            m_decoded.push_back(m_currentName);
-        }
-        m_current.reset();
-    } while (Clock::now() < end);
+        if (large && !first) break;
+        finishCurrent();
+    }
     if (done()) unschedule("preload-pictures");
 }

@@ -48,6 +48,7 @@ public:
 private:
     PicturePreload() = default;
     void startNext();
+    void finishCurrent();
 
     std::vector<std::string> m_pictures;
     size_t m_next = 0;
@@ -55,6 +56,9 @@ private:
     float m_budgetMs = kDefaultBudgetMs;
     std::unique_ptr<zv::PngDecoding> m_current;
     std::string m_currentName;
-    size_t m_currentBytes = 0;
+    size_t m_currentBytes = 0;  // decoded
+    bool m_currentBegun = false;
+    bool m_currentDone = false;
+    int m_rowsABand = 1;
     std::vector<std::string> m_decoded;
 };
