@@ -258,22 +258,20 @@ private:
     std::vector<uint8_t> m_above;
     bool m_streaming = false;
     z_stream m_z{};
-    size_t m_inflated = 0;        // raw bytes inflated so far, when streamed
+    std::vector<uint8_t> m_row;     // one inflated row, when streamed
     std::vector<uint8_t> m_joined;  // the image data of several chunks, when streamed
-    bool inflateUpTo(size_t rawBytes);
+    bool inflateRow();
 };
 
-bool ShippedPngDecoder::inflateUpTo(size_t rawBytes) {
-    if (!m_streaming || m_inflated >= rawBytes) return true;
-    m_z.next_out = m_out.pixels.data() + m_rawAt + m_inflated;
-    m_z.avail_out = static_cast<uInt>(rawBytes - m_inflated);
+bool ShippedPngDecoder::inflateRow() {
+    m_z.next_out = m_row.data();
+    m_z.avail_out = static_cast<uInt>(m_row.size());
     while (m_z.avail_out > 0) {
         const int result = inflate(&m_z, Z_NO_FLUSH);
         if (result == Z_STREAM_END && m_z.avail_out > 0) return false;  // the data ends early
         if (result != Z_OK && result != Z_STREAM_END) return false;
     }
-    m_inflated = rawBytes;
-    if (m_inflated == (m_rowBytes + 1) * m_height) {
+    if (m_y + 1 == m_height) {
         // All rows are in: the stream must end here, its checksum right, as libdeflate demands.
         uint8_t spare = 0;
         m_z.next_out = &spare;
@@ -338,18 +336,23 @@ bool ShippedPngDecoder::begin(const uint8_t* data, size_t size, size_t streamAbo
     // inflated row (filter byte and 1-4 bytes a pixel) begins, so nothing is overwritten unread.
     const size_t rawSize = (rowBytes + 1) * height;
     const size_t outSize = static_cast<size_t>(width) * height * 4;
-    m_out.pixels.resize(std::max(rawSize, outSize));
-    m_rawAt = m_out.pixels.size() - rawSize;
     if (rawSize > streamAbove) {
+        // Streamed: each row is inflated into a row of its own, and the pixels' buffer, reserved
+        // whole, grows a row at a time, so that its pages are faulted in and cleared over the
+        // bands rather than all in the first one.
         if (!joined.empty()) m_joined = std::move(joined);
         if (inflateInit(&m_z) != Z_OK) return false;
         m_streaming = true;
         m_z.next_in = const_cast<Bytef*>(static_cast<const Bytef*>(m_joined.empty() ? in : m_joined.data()));
         m_z.avail_in = static_cast<uInt>(inSize);
-        m_inflated = 0;
-    } else if (libdeflate_zlib_decompress(inflater(), in, inSize, m_out.pixels.data() + m_rawAt, rawSize, nullptr) !=
-               LIBDEFLATE_SUCCESS) {
-        return false;
+        m_out.pixels.reserve(outSize);
+        m_row.resize(rowBytes + 1);
+    } else {
+        m_out.pixels.resize(std::max(rawSize, outSize));
+        m_rawAt = m_out.pixels.size() - rawSize;
+        if (libdeflate_zlib_decompress(inflater(), in, inSize, m_out.pixels.data() + m_rawAt, rawSize, nullptr) !=
+            LIBDEFLATE_SUCCESS)
+            return false;
     }
     m_out.width = static_cast<int>(width);
     m_out.height = static_cast<int>(height);
@@ -368,9 +371,15 @@ bool ShippedPngDecoder::rows(uint32_t count) {
     const uint32_t width = m_width;
     const size_t rowBytes = m_rowBytes;
     const uint32_t last = m_height - m_y < count ? m_height : m_y + count;
-    if (!inflateUpTo(last * (rowBytes + 1))) return false;
     for (; m_y < last; ++m_y) {
-        uint8_t* row = m_out.pixels.data() + m_rawAt + m_y * (rowBytes + 1);
+        uint8_t* row = nullptr;
+        if (m_streaming) {
+            if (!inflateRow()) return false;
+            row = m_row.data();
+            m_out.pixels.resize(static_cast<size_t>(m_y + 1) * width * 4);  // within the reserve
+        } else {
+            row = m_out.pixels.data() + m_rawAt + m_y * (rowBytes + 1);
+        }
         uint8_t* cur = row + 1;
         if (!unfilter(row[0], cur, m_above.data(), rowBytes, m_channels)) return false;
         std::memcpy(m_above.data(), cur, rowBytes);
