@@ -286,6 +286,7 @@ void PicturePreload::startNext() {
         if (cache.getTextureForKey(name) || cache.isDecodedAhead(name)) continue;
         auto bytes = zv::FileUtils::instance().getData(name);
         if (!bytes) continue;  // the scene itself reports a missing picture when it asks
+        if (cache.hasDecoded(name, *bytes)) continue;  // still shown since a purge: taken back
         // The decoded size, from the header (the file's own size says little: a flat picture
         // packs small and still inflates to megabytes).
         const std::vector<uint8_t>& file = *bytes;
@@ -305,7 +306,8 @@ void PicturePreload::finishCurrent() {
     if (auto image = m_current->take()) {
         zv::TextureCache::instance().addDecodedAhead(
             m_currentName,
-            zv::Texture::createWithPixels(image->width, image->height, std::move(image->pixels), m_currentName));
+            zv::Texture::createWithPixels(image->width, image->height, std::move(image->pixels), m_currentName),
+            m_current->file());
         m_decoded.push_back(m_currentName);
     }
     m_current.reset();

@@ -473,7 +473,6 @@ bool PngDecoding::decodeRows(int rows) {
             s.image = s.shipped->take();
             s.shipped.reset();
             s.done = true;
-            std::vector<uint8_t>().swap(s.file);
             return true;
         } else {
             return false;
@@ -483,9 +482,10 @@ bool PngDecoding::decodeRows(int rows) {
     (void)rows;
     s.image = decodePngGeneral(s.file.data(), s.file.size(), s.name);
     s.done = true;
-    std::vector<uint8_t>().swap(s.file);
     return true;
 }
+
+const std::vector<uint8_t>& PngDecoding::file() const { return m_state->file; }
 
 std::optional<Image> PngDecoding::take() {
     if (!m_state->done) return std::nullopt;

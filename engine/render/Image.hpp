@@ -38,6 +38,8 @@ public:
     bool decodeRows(int rows);
     /// The picture once decodeRows said it is done; nothing (with one log line) for a damaged file.
     [[nodiscard]] std::optional<Image> take();
+    /// The file's bytes, kept until this is destroyed.
+    [[nodiscard]] const std::vector<uint8_t>& file() const;
 
 private:
     struct State;

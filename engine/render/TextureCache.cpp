@@ -109,8 +109,22 @@ void TextureCache::removeAllTextures() {
     m_ahead.clear();
 }
 
-void TextureCache::addDecodedAhead(const std::string& fileName, Texture* texture) {
-    if (texture && !m_textures.count(fileName)) m_ahead[fileName] = Ref<Texture>(texture);
+void TextureCache::addDecodedAhead(const std::string& fileName, Texture* texture, const std::vector<uint8_t>& file) {
+    if (!texture || m_textures.count(fileName)) return;
+    m_ahead[fileName] = Ref<Texture>(texture);
+    DecodedTextures& table = decoded();
+    std::lock_guard<std::mutex> hold(table.lock);
+    table.bySerial[texture->serial()] = {texture, file.size(), hashOf(file)};
+}
+
+bool TextureCache::hasDecoded(const std::string& fileName, const std::vector<uint8_t>& file) const {
+    if (m_textures.count(fileName) || m_ahead.count(fileName)) return true;
+    const size_t fileHash = hashOf(file);
+    DecodedTextures& table = decoded();
+    std::lock_guard<std::mutex> hold(table.lock);
+    for (const auto& [serial, seen] : table.bySerial)
+        if (seen.fileBytes == file.size() && seen.fileHash == fileHash && seen.texture->name() == fileName) return true;
+    return false;
 }
 
 void TextureCache::removeDecodedAhead(const std::string& fileName) { m_ahead.erase(fileName); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/RefCounted.hpp"
 #include "engine/render/Texture.hpp"
@@ -49,7 +50,12 @@ public:
     /// before it). It is held apart from the entries, so the drops at a change of scene, the kept
     /// marks and forEach do not see it, until addImage asks for `fileName`: then it becomes an
     /// entry like any other, with no decoding. Ignored when `fileName` is already an entry.
-    void addDecodedAhead(const std::string& fileName, Texture* texture);
+    /// `file` is the bytes it was decoded from: like a picture addImage decoded, it is then found
+    /// again by them after a purge while something still shows it.
+    void addDecodedAhead(const std::string& fileName, Texture* texture, const std::vector<uint8_t>& file);
+    /// Whether addImage would take an existing texture for `fileName` rather than decode `file`:
+    /// an entry, one decoded ahead, or a live texture decoded from these very bytes.
+    [[nodiscard]] bool hasDecoded(const std::string& fileName, const std::vector<uint8_t>& file) const;
     /// Lets go of a picture decoded ahead that no addImage took (nothing once it was taken).
     void removeDecodedAhead(const std::string& fileName);
     /// Whether `fileName` waits decoded ahead, not yet taken.

@@ -129,6 +129,24 @@ TEST_F(PicturePreloadTest, TheFirstScenesPicturesGoWhenTheLevelsSecondSceneComes
     ASSERT_TRUE(goToScene("RingFinding2", SceneChange::fade(0.5f)));
     advance(1.0);
     EXPECT_FALSE(cache.getTextureForKey("RF_CARPET.png"));  // only the first scene drew it
+
     EXPECT_TRUE(cache.getTextureForKey("IntroScreen_BG.png"));  // the introduction's, held for the level
+}
+// Like a picture decoded when asked for, one decoded ahead is taken back after the cache is
+// emptied while its scene still shows it, not decoded a second time.
+TEST_F(PicturePreloadTest, APictureDecodedAheadIsTakenBackAfterAPurgeWhileShown) {
+    if (!packageBuilt()) GTEST_SKIP() << "the asset package is not built";
+    zv::TextureCache& cache = zv::TextureCache::instance();
+    cache.removeAllTextures();
+    RunningLevel = 40;
+    goToIntroduction();
+    advance(2.0);
+    ASSERT_TRUE(cache.isDecodedAhead("RF_bg.png"));
+    goToFirstSceneOfLevel(40);
+    frames(1);
+    const zv::Texture* shown = cache.getTextureForKey("RF_bg.png");
+    ASSERT_NE(shown, nullptr);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.addImage("RF_bg.png"), shown);
 }
 }  // namespace
