@@ -48,6 +48,9 @@ constexpr int kSeriesAnimations = 7;
 // The book's pictures are decoded ahead from a moment after the screen opens (its own first frames
 // and the drop after the change into it come first).
 constexpr float kPreloadDelay = 0.3f;
+// The home screen's own frame takes about 1 ms (the dancer, the flowers, a popup over them): the
+// book's pictures get what is left of a 2-ms frame, and are ready a second or two later.
+constexpr float kPreloadMsAFrame = 1.0f;
 constexpr const char* kButtonSound = "Other button.mp3";
 constexpr const char* kWarmSkeletons[] = {"Viday_Dada", "Viday_Fua", "Bade_papa", "Viday_Mom"};
 // The skeleton node has no size of its own; a child reaches for the dancer's body.
@@ -164,7 +167,7 @@ bool MainScreenPostWed::init() {
     // While the home screen idles, the book's pictures are decoded ahead: Play finds them ready.
     std::vector<std::string> book;
     for (const char* picture : picturesOfScene("LevelScreen3", isHindi)) book.emplace_back(picture);
-    addChild(PicturePreload::create(std::move(book), kPreloadDelay));
+    addChild(PicturePreload::create(std::move(book), kPreloadDelay, kPreloadMsAFrame));
     return true;
 }
 

@@ -73,9 +73,11 @@ TEST_F(PicturePreloadTest, TheNextSceneFindsItsPicturesDecodedAhead) {
         cache.removeAllTextures();
         RunningLevel = c.level;
         c.wait();
-        advance(2.0);
+        advance(0.5);
         PicturePreload* preload = findPreload(zv::Director::getInstance()->getRunningScene());
         ASSERT_NE(preload, nullptr);
+        // Its share of a frame is wall time: a slow (sanitised) build takes more frames.
+        for (int frame = 0; frame < 60 * 120 && !preload->done(); ++frame) frames(1);
         EXPECT_TRUE(preload->done());
         EXPECT_FALSE(preload->decoded().empty());
         const auto listed = picturesOfScene(c.next, isHindi);
