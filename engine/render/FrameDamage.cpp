@@ -28,6 +28,8 @@ constexpr size_t kGreedyWindow = 64;
 // More damage boxes than this are first gathered on a grid of tiles this big.
 constexpr size_t kMaxExactBoxes = 24;
 constexpr int kTile = 16;
+// A changed command's bounds are cut into at most this many parts by what hides them.
+constexpr size_t kMaxCutParts = 8;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -243,15 +245,35 @@ size_t FrameDamage::match(std::vector<int>& newToOld) const {
 
 bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const std::vector<ClipRect>& clips,
                           const Mat4& worldToPixels, int width, int height) {
+    std::vector<ClipRect> bounds(order.size());
+    std::vector<raster::Occluder> occluders;
+    std::vector<size_t> occluderAt;
+    for (size_t i = 0; i < order.size(); ++i) {
+        bounds[i] = boundsOf(*order[i], worldToPixels, clips[i]);
+        raster::Occluder o;
+        if (!clips[i].empty() && raster::occluderOf(*order[i], worldToPixels, clips[i], o)) {
+            occluders.push_back(o);
+            occluderAt.push_back(i);
+        }
+    }
+    return compare(order, clips, bounds, occluders, occluderAt, worldToPixels, width, height);
+}
+
+bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const std::vector<ClipRect>& /*clips*/,
+                          const std::vector<ClipRect>& bounds, const std::vector<raster::Occluder>& occluders,
+                          const std::vector<size_t>& occluderAt, const Mat4& worldToPixels, int width, int height) {
     std::swap(m_old, m_new);
     m_new.clear();
     m_rects.clear();
-    m_bounds.assign(order.size(), ClipRect{});
+    m_bounds = bounds;
+    size_t nextOccluder = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         const DrawCommand& c = *order[i];
-        const ClipRect b = boundsOf(c, worldToPixels, clips[i]);
-        m_bounds[i] = b;
+        const ClipRect b = bounds[i];
+        while (nextOccluder < occluderAt.size() && occluderAt[nextOccluder] < i) ++nextOccluder;
         if (b.empty()) continue;  // draws nothing: neither damages nor covers
+        if (nextOccluder < occluderAt.size() && occluderAt[nextOccluder] == i)
+            m_new.occluders.push_back({m_new.entries.size(), occluders[nextOccluder]});
         Entry e;
         e.bounds = b;
         e.orderIndex = i;
@@ -287,12 +309,32 @@ bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const st
     std::vector<int> newToOld;
     m_head = match(newToOld);
     std::vector<bool> oldMatched(m_old.entries.size(), false);
-    for (size_t j = 0; j < newToOld.size(); ++j) {
+    for (size_t j = 0; j < newToOld.size(); ++j)
         if (newToOld[j] >= 0) oldMatched[static_cast<size_t>(newToOld[j])] = true;
-        else m_rects.push_back(m_new.entries[j].bounds);
-    }
+    // A command that came, went or changed damages no pixel that an unchanged opaque picture
+    // drawn after it hides, in its own frame. Take a pixel outside every damage rectangle and,
+    // if there is one, the last matched occluder hiding it: every unmatched command reaching
+    // the pixel in either frame lies before that occluder (it was left out for an occluder
+    // hiding the pixel, and matched ones keep their order in both frames), so after it the
+    // pixel sees the same matched commands in the same order, over the same fully opaque
+    // texels: its final value is the same in both frames. Without one, every command reaching
+    // it is matched.
+    std::vector<ClipRect> parts, scratch;
+    auto addVisible = [&](const Frame& f, size_t entry, const auto& unchanged) {
+        parts.assign(1, f.entries[entry].bounds);
+        for (const auto& [at, o] : f.occluders) {
+            if (at <= entry || !unchanged(at)) continue;
+            cutHidden(parts, o, kMaxCutParts, scratch);
+            if (parts.empty()) return;
+        }
+        m_rects.insert(m_rects.end(), parts.begin(), parts.end());
+    };
+    auto newUnchanged = [&](size_t at) { return newToOld[at] >= 0; };
+    auto oldUnchanged = [&](size_t at) { return bool(oldMatched[at]); };
+    for (size_t j = 0; j < newToOld.size(); ++j)
+        if (newToOld[j] < 0) addVisible(m_new, j, newUnchanged);
     for (size_t i = 0; i < oldMatched.size(); ++i)
-        if (!oldMatched[i]) m_rects.push_back(m_old.entries[i].bounds);
+        if (!oldMatched[i]) addVisible(m_old, i, oldUnchanged);
     merge(m_rects, kMaxRects);
     int64_t damaged = 0;
     for (const ClipRect& r : m_rects) damaged += area(r);
@@ -301,6 +343,25 @@ bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const st
         return false;
     }
     return true;
+}
+
+void FrameDamage::cutHidden(const ClipRect& r, const raster::Occluder& o, std::vector<ClipRect>& out) {
+    if (r.empty() || o.hides(r)) return;
+    const ClipRect b{std::max(r.x0, o.box.x0), std::max(r.y0, o.box.y0), std::min(r.x1, o.box.x1), std::min(r.y1, o.box.y1)};
+    if (b.empty()) {
+        out.push_back(r);
+        return;
+    }
+    const ClipRect parts[4] = {{r.x0, r.y0, r.x1, b.y0}, {r.x0, b.y1, r.x1, r.y1}, {r.x0, b.y0, b.x0, b.y1}, {b.x1, b.y0, r.x1, b.y1}};
+    for (const ClipRect& p : parts)
+        if (!p.empty()) out.push_back(p);
+}
+
+void FrameDamage::cutHidden(std::vector<ClipRect>& rects, const raster::Occluder& o, size_t maxRects, std::vector<ClipRect>& scratch) {
+    scratch.clear();
+    for (const ClipRect& r : rects) cutHidden(r, o, scratch);
+    // Past the limit the rectangles stay as they were: they still hold every visible pixel.
+    if (scratch.size() <= maxRects) rects.swap(scratch);
 }
 
 void FrameDamage::merge(std::vector<ClipRect>& rects, size_t maxRects) {

@@ -2,6 +2,7 @@
 // What changed on screen between two frames of one renderer: the pixels whose covering commands
 // differ, as a few rectangles, so that a frame can redraw only those over the previous picture.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Mat4.hpp"
@@ -27,8 +28,15 @@ public:
     /// the one compared last, and keeps the new one for the next call. False when the frame must
     /// be drawn whole: no frame before, another projection or size, or damage over most of the
     /// frame. Otherwise rects() are the disjoint rectangles to redraw (none: nothing changed).
+    /// A changed command that an unchanged opaque picture drawn after it hides wholly (in the
+    /// frame it belongs to) damages nothing.
     bool compare(const std::vector<const DrawCommand*>& order, const std::vector<raster::ClipRect>& clips,
                  const Mat4& worldToPixels, int width, int height);
+    /// The same with each command's bounds (boundsOf) and the occluders among them (occluderOf,
+    /// at increasing indices of `order`) already found.
+    bool compare(const std::vector<const DrawCommand*>& order, const std::vector<raster::ClipRect>& clips,
+                 const std::vector<raster::ClipRect>& bounds, const std::vector<raster::Occluder>& occluders,
+                 const std::vector<size_t>& occluderAt, const Mat4& worldToPixels, int width, int height);
     /// The rectangles to redraw after a compare() that returned true.
     [[nodiscard]] const std::vector<raster::ClipRect>& rects() const { return m_rects; }
     /// Each command's bounds (boundsOf) in the order given to the last compare().
@@ -43,6 +51,13 @@ public:
     }
     /// Forgets the previous frame: the next compare() asks for a whole frame.
     void forget() { m_valid = false; }
+
+    /// Appends to `out` the parts of `rect` that `occluder` does not hide: none when it hides it
+    /// all, else `rect` less the occluder's box (up to four rectangles).
+    static void cutHidden(const raster::ClipRect& rect, const raster::Occluder& occluder, std::vector<raster::ClipRect>& out);
+    /// Cuts every rectangle of `rects` so (in place) while they stay at most `maxRects`.
+    static void cutHidden(std::vector<raster::ClipRect>& rects, const raster::Occluder& occluder, size_t maxRects,
+                          std::vector<raster::ClipRect>& scratch);
 
     /// Merges `rects` (any, overlapping or not) into at most `maxRects` disjoint rectangles that
     /// cover them all.
@@ -65,8 +80,10 @@ private:
         std::vector<Entry> entries;
         std::vector<Vertex> vertices;
         std::vector<uint16_t> indices;
+        std::vector<std::pair<size_t, raster::Occluder>> occluders;  // entry index, what it hides
         void clear() {
             entries.clear();
+            occluders.clear();
             vertices.clear();
             indices.clear();
         }

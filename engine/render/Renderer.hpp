@@ -81,9 +81,8 @@ private:
     // Sorts, clips and finds the occluders of the queued commands for drawing into `target`.
     void prepare(const Framebuffer& target);
     // Draws the prepared commands [first, last) within `rect` (null: the whole frame), hidden
-    // only by occluders among them; `bounds` (if any) tells which commands can reach `rect`.
-    void drawPrepared(Framebuffer& target, const raster::ClipRect* rect, const std::vector<raster::ClipRect>* bounds,
-                      size_t first = 0, size_t last = SIZE_MAX);
+    // only by occluders among them; a command that one of them hides wholly is not drawn.
+    void drawPrepared(Framebuffer& target, const raster::ClipRect* rect, size_t first = 0, size_t last = SIZE_MAX);
     // Draws the first `drawing` commands that draw something into m_base, over `clearColor`.
     void buildBase(size_t drawing, int width, int height, Color4B clearColor);
 
@@ -95,9 +94,11 @@ private:
     // Per render: the commands in draw order, their clips and the opaque pictures among them.
     std::vector<const DrawCommand*> m_order;
     std::vector<raster::ClipRect> m_clips;
+    std::vector<raster::ClipRect> m_bounds;  // the pixels each may change (FrameDamage::boundsOf)
     std::vector<raster::Occluder> m_occluders;
     std::vector<size_t> m_occluderAt;  // index in m_order of each occluder
     std::vector<const raster::Occluder*> m_hidden;
+    std::vector<raster::ClipRect> m_parts, m_scratch;  // what occluders leave of a command
 
     // The previous frame drawn with render(target, Redraw): where, and what it was.
     FrameDamage m_damage;
