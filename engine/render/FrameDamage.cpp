@@ -364,12 +364,53 @@ void FrameDamage::cutHidden(std::vector<ClipRect>& rects, const raster::Occluder
     if (scratch.size() <= maxRects) rects.swap(scratch);
 }
 
+namespace {
+
+// Makes `rects` disjoint without sweeping in much that was not damaged: a rectangle that
+// overlaps one kept already joins it when their box adds little beyond the two, and is cut to
+// what lies outside it otherwise. False (rects unchanged) when the cutting runs away or on.
+bool makeDisjoint(std::vector<ClipRect>& rects) {
+    constexpr size_t kMaxPieces = 128;
+    std::vector<ClipRect> out, work(rects.rbegin(), rects.rend());
+    for (int steps = 0; !work.empty(); ++steps) {
+        if (steps > 4096) return false;
+        const ClipRect r = work.back();
+        work.pop_back();
+        bool placed = true;
+        for (size_t k = 0; k < out.size(); ++k) {
+            const ClipRect& o = out[k];
+            if (!overlap(r, o)) continue;
+            const ClipRect both = united(r, o);
+            const ClipRect inter{std::max(r.x0, o.x0), std::max(r.y0, o.y0), std::min(r.x1, o.x1), std::min(r.y1, o.y1)};
+            const int64_t swept = area(both) - (area(r) + area(o) - area(inter));
+            if (swept * 8 <= area(both)) {
+                work.push_back(both);
+                out[k] = out.back();
+                out.pop_back();
+            } else {
+                const ClipRect parts[4] = {{r.x0, r.y0, r.x1, inter.y0}, {r.x0, inter.y1, r.x1, r.y1},
+                                           {r.x0, inter.y0, inter.x0, inter.y1}, {inter.x1, inter.y0, r.x1, inter.y1}};
+                for (const ClipRect& p : parts)
+                    if (!p.empty()) work.push_back(p);
+            }
+            placed = false;
+            break;
+        }
+        if (placed) out.push_back(r);
+        if (out.size() + work.size() > kMaxPieces) return false;
+    }
+    rects.swap(out);
+    return true;
+}
+
+}  // namespace
+
 void FrameDamage::merge(std::vector<ClipRect>& rects, size_t maxRects) {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const ClipRect& r) { return r.empty(); }), rects.end());
     if (rects.empty()) return;
     if (rects.size() > kMaxExactBoxes) gatherOnTiles(rects);
     maxRects = std::max<size_t>(maxRects, 1);
-    for (;;) {
+    if (!makeDisjoint(rects)) {
         // Disjoint: overlapping rectangles become their union (which may overlap others again).
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size();) {
@@ -379,18 +420,50 @@ void FrameDamage::merge(std::vector<ClipRect>& rects, size_t maxRects) {
                 rects.pop_back();
                 j = i + 1;
             }
-        if (rects.size() <= maxRects) return;
-        // Too many: join the two whose union adds the fewest pixels.
+    }
+    // The box of a pair with whatever else it meets, in turn (a box must not overlap the rest).
+    auto grown = [&rects](size_t i, size_t j, int64_t& covered) {
+        ClipRect box = united(rects[i], rects[j]);
+        covered = area(rects[i]) + area(rects[j]);
+        std::vector<bool> in(rects.size(), false);
+        in[i] = in[j] = true;
+        for (bool more = true; more;) {
+            more = false;
+            for (size_t k = 0; k < rects.size(); ++k)
+                if (!in[k] && overlap(box, rects[k])) {
+                    in[k] = true;
+                    covered += area(rects[k]);
+                    box = united(box, rects[k]);
+                    more = true;
+                }
+        }
+        return box;
+    };
+    while (rects.size() > maxRects) {
+        // Too many: join the two whose box (with what it takes in) adds the fewest pixels; with
+        // very many, the two whose own box does.
+        const bool few = rects.size() <= 32;
         size_t bi = 0, bj = 1;
         int64_t best = std::numeric_limits<int64_t>::max();
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
-                const int64_t extra = area(united(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                int64_t covered = area(rects[i]) + area(rects[j]);
+                const int64_t extra = (few ? area(grown(i, j, covered)) : area(united(rects[i], rects[j]))) - covered;
                 if (extra < best) { best = extra; bi = i; bj = j; }
             }
-        rects[bi] = united(rects[bi], rects[bj]);
+        ClipRect box = united(rects[bi], rects[bj]);
         rects[bj] = rects.back();
         rects.pop_back();
+        rects[bi] = rects.back();
+        rects.pop_back();
+        for (size_t k = 0; k < rects.size();) {
+            if (!overlap(box, rects[k])) { ++k; continue; }
+            box = united(box, rects[k]);
+            rects[k] = rects.back();
+            rects.pop_back();
+            k = 0;
+        }
+        rects.push_back(box);
     }
 }
 

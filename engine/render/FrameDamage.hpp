@@ -14,7 +14,7 @@ namespace zv {
 class FrameDamage {
 public:
     /// Damage rectangles beyond this many are merged (each one costs a pass over the commands).
-    static constexpr size_t kMaxRects = 4;
+    static constexpr size_t kMaxRects = 8;
     /// Damage over this share of the frame is drawn whole instead.
     static constexpr double kFullShare = 0.75;
 
