@@ -335,14 +335,49 @@ bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const st
         if (newToOld[j] < 0) addVisible(m_new, j, newUnchanged);
     for (size_t i = 0; i < oldMatched.size(); ++i)
         if (!oldMatched[i]) addVisible(m_old, i, oldUnchanged);
+    m_boxes = m_rects;
     merge(m_rects, kMaxRects);
-    int64_t damaged = 0;
-    for (const ClipRect& r : m_rects) damaged += area(r);
-    if (static_cast<double>(damaged) > kFullShare * static_cast<double>(width) * height) {
-        m_rects.clear();
-        return false;
-    }
     return true;
+}
+
+// What drawing costs, in pixels blended: each pixel a command may change, plus a call's setup
+// (clipping, finding its kept picture, setting up its triangles) for each command and rectangle,
+// plus copying (from the kept first commands) or clearing each redrawn pixel. Rough, but it sees
+// what the damaged area does not: a rectangle that sweeps in a costly command, a command cut
+// into many rectangles, a frame whose every command must be drawn again anyway.
+double FrameDamage::costOf(const std::vector<ClipRect>& rects, size_t from) const {
+    double cost = 0;
+    for (const ClipRect& r : rects) {
+        cost += (from > 0 ? kCopyCost : kClearCost) * static_cast<double>(area(r));
+        for (const Entry& e : m_new.entries) {
+            if (e.orderIndex < from || !overlap(e.bounds, r)) continue;
+            const ClipRect in{std::max(r.x0, e.bounds.x0), std::max(r.y0, e.bounds.y0), std::min(r.x1, e.bounds.x1),
+                              std::min(r.y1, e.bounds.y1)};
+            cost += kCallCost + kVertexCost * e.vertexCount + static_cast<double>(area(in));
+        }
+    }
+    return cost;
+}
+
+bool FrameDamage::choose(size_t from) {
+    if (m_rects.empty()) return true;
+    double whole = kClearCost * static_cast<double>(m_width) * m_height;
+    for (const Entry& e : m_new.entries) whole += kCallCost + kVertexCost * e.vertexCount + static_cast<double>(area(e.bounds));
+    // Fewer, larger rectangles may cost less than many (each one is a pass over the commands).
+    double best = costOf(m_rects, from);
+    std::vector<ClipRect> fewer;
+    for (size_t count = kMaxRects / 2; count >= 1 && m_rects.size() > 1; count /= 2) {
+        fewer = m_boxes;
+        merge(fewer, count);
+        const double cost = costOf(fewer, from);
+        if (cost < best) {
+            best = cost;
+            m_rects = fewer;
+        }
+    }
+    if (best < kClearlyCheaper * whole) return true;
+    m_rects.clear();
+    return false;
 }
 
 void FrameDamage::cutHidden(const ClipRect& r, const raster::Occluder& o, std::vector<ClipRect>& out) {

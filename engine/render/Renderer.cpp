@@ -93,14 +93,22 @@ void Renderer::render(Framebuffer& target, Redraw redraw, Color4B clearColor) {
         drawPrepared(target, nullptr);
         return;
     }
-    m_damageRects = m_damage.rects();
     m_stats.pixelsRedrawn = 0;
-    if (m_damageRects.empty()) return;
+    if (m_damage.rects().empty()) return;
     // Made again from the commands unchanged since the last frame when there is none (or when
     // more have stayed the same for a while).
-    if (head > 0 && (m_baseEntries == 0 || (head > m_baseEntries && m_baseAge > kBaseRefreshFrames)))
-        buildBase(head, target.width, target.height, clearColor);
-    const size_t from = m_baseEntries > 0 ? m_damage.orderIndexAfter(m_baseEntries) : 0;
+    const bool rebase = head > 0 && (m_baseEntries == 0 || (head > m_baseEntries && m_baseAge > kBaseRefreshFrames));
+    const size_t baseEntries = rebase ? head : m_baseEntries;
+    const size_t from = baseEntries > 0 ? m_damage.orderIndexAfter(baseEntries) : 0;
+    if (!m_damage.choose(from)) {
+        // Drawing only what changed would not clearly cost less.
+        m_stats.pixelsRedrawn = whole;
+        target.clear(clearColor);
+        drawPrepared(target, nullptr);
+        return;
+    }
+    m_damageRects = m_damage.rects();
+    if (rebase) buildBase(head, target.width, target.height, clearColor);
     Framebuffer one(1, 1);  // the clear colour premultiplied as Framebuffer::clear stores it
     one.clear(clearColor);
     uint8_t clear[4];

@@ -45,7 +45,8 @@ public:
     /// same pixels as clear + render(target). Redraw::changed clears and draws again only the
     /// pixels whose covering commands changed since the previous frame drawn this way, which
     /// `target` must still hold (the whole frame when there is none: another target, size,
-    /// projection or clear colour, a render(target) in between, or damage over most of it).
+    /// projection or clear colour, a render(target) in between, or damage that would cost about as
+    /// much to draw as the whole frame).
     void render(Framebuffer& target, Redraw redraw, Color4B clearColor = {0, 0, 0, 255});
     /// The target of the last render(target, Redraw) was drawn over by something else: the next
     /// one draws the whole frame.

@@ -327,7 +327,9 @@ TEST(FrameDamage, AnOccluderHidesOnlyRectanglesItCoversPixelByPixel) {
         };
         EXPECT_FALSE(o.box.empty()) << c.name;
         EXPECT_TRUE(o.hides(o.box) && allCovered(o.box)) << c.name;
-        if (c.straight) EXPECT_EQ(int64_t{o.box.x1 - o.box.x0} * (o.box.y1 - o.box.y0), covered) << c.name;
+        if (c.straight) {
+            EXPECT_EQ(int64_t{o.box.x1 - o.box.x0} * (o.box.y1 - o.box.y0), covered) << c.name;
+        }
         // The box grown by a pixel on any side, and rectangles anywhere.
         std::vector<ClipRect> rects;
         for (int side = 0; side < 4; ++side) {
@@ -346,8 +348,9 @@ TEST(FrameDamage, AnOccluderHidesOnlyRectanglesItCoversPixelByPixel) {
             ASSERT_TRUE(allCovered(r)) << c.name << ": [" << r.x0 << ", " << r.y0 << ", " << r.x1 << ", " << r.y1 << ")";
         }
         EXPECT_GT(accepted, 0) << c.name;
-        if (c.straight)
+        if (c.straight) {
             for (int side = 0; side < 4; ++side) EXPECT_FALSE(o.hides(rects[static_cast<size_t>(side)])) << c.name << " side " << side;
+        }
     }
 }
 
@@ -526,7 +529,35 @@ TEST(FrameDamage, TheWholeFrameIsDrawnWhenThePreviousOneCannotBeTrusted) {
     Thing big = sprite;
     big.w = 1000;
     big.h = 700;
-    EXPECT_EQ(draw.draw({background(), big}, pics, "most of the frame"), whole);
+    // Most of the frame changes over the kept background: redrawing that part still costs less.
+    EXPECT_LT(draw.draw({background(), big}, pics, "most of the frame"), whole);
+    // Most of the frame changes and nothing below it stayed: about a whole redraw's work, so a
+    // whole redraw.
+    Thing swapped = background();
+    swapped.picture = 3;
+    Thing moved = big;
+    moved.x += 7;
+    EXPECT_EQ(draw.draw({swapped, moved}, pics, "most of the frame, background too"), whole);
+    // Many small changes spread over the frame, each with a costly mesh behind it: each
+    // rectangle would draw the mesh again.
+    std::vector<Thing> spread = {background()};
+    Thing mesh;
+    mesh.kind = Kind::Mesh;
+    mesh.x = 0; mesh.y = 0; mesh.w = 1024; mesh.h = 768; mesh.alpha = 200;
+    spread.push_back(mesh);
+    for (int i = 0; i < 12; ++i) {
+        Thing dot = sprite;
+        dot.w = dot.h = 40;
+        dot.x = 40.0f + 80.0f * static_cast<float>(i);
+        dot.y = 40.0f + 55.0f * static_cast<float>(i);
+        spread.push_back(dot);
+    }
+    draw.draw(spread, pics, "spread");
+    for (size_t i = 2; i < spread.size(); ++i) spread[i].x += 3;
+    const uint64_t redrawn = draw.draw(spread, pics, "spread, moved");
+    EXPECT_GT(redrawn, 0u);
+    const std::vector<ClipRect>& rects = draw.incremental().lastDamage();
+    EXPECT_LE(rects.size(), FrameDamage::kMaxRects);
 }
 
 TEST(FrameDamage, RandomSequencesEqualWholeRedrawsOnEveryTier) {
