@@ -335,7 +335,6 @@ bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const st
         if (newToOld[j] < 0) addVisible(m_new, j, newUnchanged);
     for (size_t i = 0; i < oldMatched.size(); ++i)
         if (!oldMatched[i]) addVisible(m_old, i, oldUnchanged);
-    m_boxes = m_rects;
     merge(m_rects, kMaxRects);
     return true;
 }
@@ -366,8 +365,8 @@ bool FrameDamage::choose(size_t from) {
     // Fewer, larger rectangles may cost less than many (each one is a pass over the commands).
     double best = costOf(m_rects, from);
     std::vector<ClipRect> fewer;
-    for (size_t count = kMaxRects / 2; count >= 1 && m_rects.size() > 1; count /= 2) {
-        fewer = m_boxes;
+    fewer = m_rects;
+    for (size_t count = kMaxRects / 2; count >= 1 && fewer.size() > 1; count /= 2) {
         merge(fewer, count);
         const double cost = costOf(fewer, from);
         if (cost < best) {
@@ -477,7 +476,7 @@ void FrameDamage::merge(std::vector<ClipRect>& rects, size_t maxRects) {
     while (rects.size() > maxRects) {
         // Too many: join the two whose box (with what it takes in) adds the fewest pixels; with
         // very many, the two whose own box does.
-        const bool few = rects.size() <= 32;
+        const bool few = rects.size() <= 12;  // the cascade costs the cube of their number a pair
         size_t bi = 0, bj = 1;
         int64_t best = std::numeric_limits<int64_t>::max();
         for (size_t i = 0; i < rects.size(); ++i)

@@ -108,7 +108,7 @@ private:
     size_t m_head = 0;
     Mat4 m_projection;
     int m_width = 0, m_height = 0;
-    std::vector<raster::ClipRect> m_rects, m_bounds, m_boxes;  // m_boxes: the damage before merging
+    std::vector<raster::ClipRect> m_rects, m_bounds;
 };
 
 }  // namespace zv
