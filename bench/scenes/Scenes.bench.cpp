@@ -10,6 +10,8 @@
 //   pixman_ms   pixman on the same list, whole
 //   frame_ms    update_ms + draw_ms;  ratio = draw_ms / pixman_ms;  full_ratio = full_ms / pixman_ms
 //   damage_px   the pixels draw_ms clears and draws again (ZV_SCENES_DAMAGE=1 prints the rectangles)
+//   redraw_ms   our renderer drawing the whole moment as the game would if it chose to (Redraw::all,
+//               right after the frame before, so that only pictures unchanged since are kept)
 // The setup fails (exit 1) when a moment drawn incrementally differs from its whole redraw.
 //
 // Environment: ZV_KERNELS=sse2,ssse3,avx2 (the tiers to run; default every tier the CPU has),
@@ -271,6 +273,16 @@ double drawIncrementally(Recorded& r) {
     return ms;
 }
 
+// The moment drawn whole right after the frame before, as a frame the renderer chooses to draw
+// whole; the time of the render alone.
+double drawAllAfterPrevious(Recorded& r) {
+    Renderer renderer = r.primed;
+    r.previousWhole.render(r.scratch);
+    const double t0 = threadMs();
+    renderer.render(r.work, Redraw::all, kBlack);
+    return threadMs() - t0;
+}
+
 void drawWhole(Recorded& r) {
     r.target.clear(kBlack);
     r.renderer.render(r.target);
@@ -313,6 +325,8 @@ void runMoment(benchmark::State& state, Recorded* r, KernelTier tier) {
         total += drawIncrementally(*r);
         benchmark::DoNotOptimize(r->work.pixels.data());
     }
+    double redraw = 1e300;  // the fastest of a few
+    for (int i = 0; i < 5; ++i) redraw = std::min(redraw, drawAllAfterPrevious(*r));
     raster::setKernelTier(previous);
     const double draw = total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const double full = wholeTotal / wholeRuns;
@@ -326,6 +340,7 @@ void runMoment(benchmark::State& state, Recorded* r, KernelTier tier) {
     state.counters["update_ms"] = update;
     state.counters["pixman_ms"] = pix;
     state.counters["damage_px"] = static_cast<double>(r->damagePx);
+    state.counters["redraw_ms"] = redraw;
     state.counters["commands"] = static_cast<double>(r->frame.commands.size());
 }
 
@@ -338,29 +353,30 @@ public:
             const auto at = [&](const char* k) { const auto it = r.counters.find(k); return it == r.counters.end() ? 0.0 : it->second.value; };
             // With --benchmark_repetitions the summary keeps each name's fastest draw: on a shared
             // machine the minimum is the figure least disturbed by other work.
-            const Row row{r.benchmark_name(), at("update_ms"), at("draw_ms"), at("full_ms"), at("pixman_ms"), at("damage_px")};
+            const Row row{r.benchmark_name(), at("update_ms"), at("draw_ms"), at("full_ms"), at("pixman_ms"), at("damage_px"), at("redraw_ms")};
             auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const Row& o) { return o.name == row.name; });
             if (same == m_rows.end()) {
                 m_rows.push_back(row);
             } else {
                 same->draw = std::min(same->draw, row.draw);
                 same->full = std::min(same->full, row.full);
+                same->redraw = std::min(same->redraw, row.redraw);
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void printSummary() const {
-        std::printf("\n%-40s %8s %8s %8s %8s %8s %7s %7s %9s\n", "moment/tier", "update", "draw", "full", "frame", "pixman",
-                    "ratio", "f.ratio", "damage_px");
+        std::printf("\n%-40s %8s %8s %8s %8s %8s %7s %7s %9s %8s\n", "moment/tier", "update", "draw", "full", "frame", "pixman",
+                    "ratio", "f.ratio", "damage_px", "redraw");
         for (const Row& r : m_rows)
-            std::printf("%-40s %8.3f %8.3f %8.3f %8.3f %8.3f %7.3f %7.3f %9.0f\n", r.name.c_str(), r.update, r.draw, r.full,
-                        r.update + r.draw, r.pixman, r.draw / r.pixman, r.full / r.pixman, r.damage);
+            std::printf("%-40s %8.3f %8.3f %8.3f %8.3f %8.3f %7.3f %7.3f %9.0f %8.3f\n", r.name.c_str(), r.update, r.draw, r.full,
+                        r.update + r.draw, r.pixman, r.draw / r.pixman, r.full / r.pixman, r.damage, r.redraw);
     }
 
 private:
     struct Row {
         std::string name;
-        double update, draw, full, pixman, damage;
+        double update, draw, full, pixman, damage, redraw;
     };
     std::vector<Row> m_rows;
 };

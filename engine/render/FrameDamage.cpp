@@ -28,6 +28,8 @@ constexpr size_t kGreedyWindow = 64;
 // More damage boxes than this are first gathered on a grid of tiles this big.
 constexpr size_t kMaxExactBoxes = 24;
 constexpr int kTile = 16;
+// A changed command's bounds are cut into at most this many parts by what hides them.
+constexpr size_t kMaxCutParts = 8;
 
 uint64_t mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -243,15 +245,35 @@ size_t FrameDamage::match(std::vector<int>& newToOld) const {
 
 bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const std::vector<ClipRect>& clips,
                           const Mat4& worldToPixels, int width, int height) {
+    std::vector<ClipRect> bounds(order.size());
+    std::vector<raster::Occluder> occluders;
+    std::vector<size_t> occluderAt;
+    for (size_t i = 0; i < order.size(); ++i) {
+        bounds[i] = boundsOf(*order[i], worldToPixels, clips[i]);
+        raster::Occluder o;
+        if (!clips[i].empty() && raster::occluderOf(*order[i], worldToPixels, clips[i], o)) {
+            occluders.push_back(o);
+            occluderAt.push_back(i);
+        }
+    }
+    return compare(order, clips, bounds, occluders, occluderAt, worldToPixels, width, height);
+}
+
+bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const std::vector<ClipRect>& /*clips*/,
+                          const std::vector<ClipRect>& bounds, const std::vector<raster::Occluder>& occluders,
+                          const std::vector<size_t>& occluderAt, const Mat4& worldToPixels, int width, int height) {
     std::swap(m_old, m_new);
     m_new.clear();
     m_rects.clear();
-    m_bounds.assign(order.size(), ClipRect{});
+    m_bounds = bounds;
+    size_t nextOccluder = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         const DrawCommand& c = *order[i];
-        const ClipRect b = boundsOf(c, worldToPixels, clips[i]);
-        m_bounds[i] = b;
+        const ClipRect b = bounds[i];
+        while (nextOccluder < occluderAt.size() && occluderAt[nextOccluder] < i) ++nextOccluder;
         if (b.empty()) continue;  // draws nothing: neither damages nor covers
+        if (nextOccluder < occluderAt.size() && occluderAt[nextOccluder] == i)
+            m_new.occluders.push_back({m_new.entries.size(), occluders[nextOccluder]});
         Entry e;
         e.bounds = b;
         e.orderIndex = i;
@@ -287,28 +309,142 @@ bool FrameDamage::compare(const std::vector<const DrawCommand*>& order, const st
     std::vector<int> newToOld;
     m_head = match(newToOld);
     std::vector<bool> oldMatched(m_old.entries.size(), false);
-    for (size_t j = 0; j < newToOld.size(); ++j) {
+    for (size_t j = 0; j < newToOld.size(); ++j)
         if (newToOld[j] >= 0) oldMatched[static_cast<size_t>(newToOld[j])] = true;
-        else m_rects.push_back(m_new.entries[j].bounds);
-    }
+    // A command that came, went or changed damages no pixel that an unchanged opaque picture
+    // drawn after it hides, in its own frame. Take a pixel outside every damage rectangle and,
+    // if there is one, the last matched occluder hiding it: every unmatched command reaching
+    // the pixel in either frame lies before that occluder (it was left out for an occluder
+    // hiding the pixel, and matched ones keep their order in both frames), so after it the
+    // pixel sees the same matched commands in the same order, over the same fully opaque
+    // texels: its final value is the same in both frames. Without one, every command reaching
+    // it is matched.
+    std::vector<ClipRect> parts, scratch;
+    auto addVisible = [&](const Frame& f, size_t entry, const auto& unchanged) {
+        parts.assign(1, f.entries[entry].bounds);
+        for (const auto& [at, o] : f.occluders) {
+            if (at <= entry || !unchanged(at)) continue;
+            cutHidden(parts, o, kMaxCutParts, scratch);
+            if (parts.empty()) return;
+        }
+        m_rects.insert(m_rects.end(), parts.begin(), parts.end());
+    };
+    auto newUnchanged = [&](size_t at) { return newToOld[at] >= 0; };
+    auto oldUnchanged = [&](size_t at) { return bool(oldMatched[at]); };
+    for (size_t j = 0; j < newToOld.size(); ++j)
+        if (newToOld[j] < 0) addVisible(m_new, j, newUnchanged);
     for (size_t i = 0; i < oldMatched.size(); ++i)
-        if (!oldMatched[i]) m_rects.push_back(m_old.entries[i].bounds);
+        if (!oldMatched[i]) addVisible(m_old, i, oldUnchanged);
     merge(m_rects, kMaxRects);
-    int64_t damaged = 0;
-    for (const ClipRect& r : m_rects) damaged += area(r);
-    if (static_cast<double>(damaged) > kFullShare * static_cast<double>(width) * height) {
-        m_rects.clear();
-        return false;
-    }
     return true;
 }
+
+// What drawing costs, in pixels blended: each pixel a command may change, plus a call's setup
+// (clipping, finding its kept picture, setting up its triangles) for each command and rectangle,
+// plus copying (from the kept first commands) or clearing each redrawn pixel. Rough, but it sees
+// what the damaged area does not: a rectangle that sweeps in a costly command, a command cut
+// into many rectangles, a frame whose every command must be drawn again anyway.
+double FrameDamage::costOf(const std::vector<ClipRect>& rects, size_t from) const {
+    double cost = 0;
+    for (const ClipRect& r : rects) {
+        cost += (from > 0 ? kCopyCost : kClearCost) * static_cast<double>(area(r));
+        for (const Entry& e : m_new.entries) {
+            if (e.orderIndex < from || !overlap(e.bounds, r)) continue;
+            const ClipRect in{std::max(r.x0, e.bounds.x0), std::max(r.y0, e.bounds.y0), std::min(r.x1, e.bounds.x1),
+                              std::min(r.y1, e.bounds.y1)};
+            cost += kCallCost + kVertexCost * e.vertexCount + static_cast<double>(area(in));
+        }
+    }
+    return cost;
+}
+
+bool FrameDamage::choose(size_t from) {
+    if (m_rects.empty()) return true;
+    double whole = kClearCost * static_cast<double>(m_width) * m_height;
+    for (const Entry& e : m_new.entries) whole += kCallCost + kVertexCost * e.vertexCount + static_cast<double>(area(e.bounds));
+    // Fewer, larger rectangles may cost less than many (each one is a pass over the commands).
+    double best = costOf(m_rects, from);
+    std::vector<ClipRect> fewer;
+    fewer = m_rects;
+    for (size_t count = kMaxRects / 2; count >= 1 && fewer.size() > 1; count /= 2) {
+        merge(fewer, count);
+        const double cost = costOf(fewer, from);
+        if (cost < best) {
+            best = cost;
+            m_rects = fewer;
+        }
+    }
+    if (best < kClearlyCheaper * whole) return true;
+    m_rects.clear();
+    return false;
+}
+
+void FrameDamage::cutHidden(const ClipRect& r, const raster::Occluder& o, std::vector<ClipRect>& out) {
+    if (r.empty() || o.hides(r)) return;
+    const ClipRect b{std::max(r.x0, o.box.x0), std::max(r.y0, o.box.y0), std::min(r.x1, o.box.x1), std::min(r.y1, o.box.y1)};
+    if (b.empty()) {
+        out.push_back(r);
+        return;
+    }
+    const ClipRect parts[4] = {{r.x0, r.y0, r.x1, b.y0}, {r.x0, b.y1, r.x1, r.y1}, {r.x0, b.y0, b.x0, b.y1}, {b.x1, b.y0, r.x1, b.y1}};
+    for (const ClipRect& p : parts)
+        if (!p.empty()) out.push_back(p);
+}
+
+void FrameDamage::cutHidden(std::vector<ClipRect>& rects, const raster::Occluder& o, size_t maxRects, std::vector<ClipRect>& scratch) {
+    scratch.clear();
+    for (const ClipRect& r : rects) cutHidden(r, o, scratch);
+    // Past the limit the rectangles stay as they were: they still hold every visible pixel.
+    if (scratch.size() <= maxRects) rects.swap(scratch);
+}
+
+namespace {
+
+// Makes `rects` disjoint without sweeping in much that was not damaged: a rectangle that
+// overlaps one kept already joins it when their box adds little beyond the two, and is cut to
+// what lies outside it otherwise. False (rects unchanged) when the cutting runs away or on.
+bool makeDisjoint(std::vector<ClipRect>& rects) {
+    constexpr size_t kMaxPieces = 128;
+    std::vector<ClipRect> out, work(rects.rbegin(), rects.rend());
+    for (int steps = 0; !work.empty(); ++steps) {
+        if (steps > 4096) return false;
+        const ClipRect r = work.back();
+        work.pop_back();
+        bool placed = true;
+        for (size_t k = 0; k < out.size(); ++k) {
+            const ClipRect& o = out[k];
+            if (!overlap(r, o)) continue;
+            const ClipRect both = united(r, o);
+            const ClipRect inter{std::max(r.x0, o.x0), std::max(r.y0, o.y0), std::min(r.x1, o.x1), std::min(r.y1, o.y1)};
+            const int64_t swept = area(both) - (area(r) + area(o) - area(inter));
+            if (swept * 8 <= area(both)) {
+                work.push_back(both);
+                out[k] = out.back();
+                out.pop_back();
+            } else {
+                const ClipRect parts[4] = {{r.x0, r.y0, r.x1, inter.y0}, {r.x0, inter.y1, r.x1, r.y1},
+                                           {r.x0, inter.y0, inter.x0, inter.y1}, {inter.x1, inter.y0, r.x1, inter.y1}};
+                for (const ClipRect& p : parts)
+                    if (!p.empty()) work.push_back(p);
+            }
+            placed = false;
+            break;
+        }
+        if (placed) out.push_back(r);
+        if (out.size() + work.size() > kMaxPieces) return false;
+    }
+    rects.swap(out);
+    return true;
+}
+
+}  // namespace
 
 void FrameDamage::merge(std::vector<ClipRect>& rects, size_t maxRects) {
     rects.erase(std::remove_if(rects.begin(), rects.end(), [](const ClipRect& r) { return r.empty(); }), rects.end());
     if (rects.empty()) return;
     if (rects.size() > kMaxExactBoxes) gatherOnTiles(rects);
     maxRects = std::max<size_t>(maxRects, 1);
-    for (;;) {
+    if (!makeDisjoint(rects)) {
         // Disjoint: overlapping rectangles become their union (which may overlap others again).
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size();) {
@@ -318,18 +454,50 @@ void FrameDamage::merge(std::vector<ClipRect>& rects, size_t maxRects) {
                 rects.pop_back();
                 j = i + 1;
             }
-        if (rects.size() <= maxRects) return;
-        // Too many: join the two whose union adds the fewest pixels.
+    }
+    // The box of a pair with whatever else it meets, in turn (a box must not overlap the rest).
+    auto grown = [&rects](size_t i, size_t j, int64_t& covered) {
+        ClipRect box = united(rects[i], rects[j]);
+        covered = area(rects[i]) + area(rects[j]);
+        std::vector<bool> in(rects.size(), false);
+        in[i] = in[j] = true;
+        for (bool more = true; more;) {
+            more = false;
+            for (size_t k = 0; k < rects.size(); ++k)
+                if (!in[k] && overlap(box, rects[k])) {
+                    in[k] = true;
+                    covered += area(rects[k]);
+                    box = united(box, rects[k]);
+                    more = true;
+                }
+        }
+        return box;
+    };
+    while (rects.size() > maxRects) {
+        // Too many: join the two whose box (with what it takes in) adds the fewest pixels; with
+        // very many, the two whose own box does.
+        const bool few = rects.size() <= 12;  // the cascade costs the cube of their number a pair
         size_t bi = 0, bj = 1;
         int64_t best = std::numeric_limits<int64_t>::max();
         for (size_t i = 0; i < rects.size(); ++i)
             for (size_t j = i + 1; j < rects.size(); ++j) {
-                const int64_t extra = area(united(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                int64_t covered = area(rects[i]) + area(rects[j]);
+                const int64_t extra = (few ? area(grown(i, j, covered)) : area(united(rects[i], rects[j]))) - covered;
                 if (extra < best) { best = extra; bi = i; bj = j; }
             }
-        rects[bi] = united(rects[bi], rects[bj]);
+        ClipRect box = united(rects[bi], rects[bj]);
         rects[bj] = rects.back();
         rects.pop_back();
+        rects[bi] = rects.back();
+        rects.pop_back();
+        for (size_t k = 0; k < rects.size();) {
+            if (!overlap(box, rects[k])) { ++k; continue; }
+            box = united(box, rects[k]);
+            rects[k] = rects.back();
+            rects.pop_back();
+            k = 0;
+        }
+        rects.push_back(box);
     }
 }
 

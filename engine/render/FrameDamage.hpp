@@ -2,6 +2,7 @@
 // What changed on screen between two frames of one renderer: the pixels whose covering commands
 // differ, as a few rectangles, so that a frame can redraw only those over the previous picture.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Mat4.hpp"
@@ -13,9 +14,13 @@ namespace zv {
 class FrameDamage {
 public:
     /// Damage rectangles beyond this many are merged (each one costs a pass over the commands).
-    static constexpr size_t kMaxRects = 4;
-    /// Damage over this share of the frame is drawn whole instead.
-    static constexpr double kFullShare = 0.75;
+    static constexpr size_t kMaxRects = 8;
+    /// The estimated cost of a pixel copied from the kept first commands, and of one cleared,
+    /// against one drawn; of a command drawn within a rectangle, and of each of its vertices.
+    static constexpr double kCopyCost = 0.5, kClearCost = 0.25, kCallCost = 400, kVertexCost = 8;
+    /// Only what changed is drawn when that is estimated to cost less than this share of a whole
+    /// redraw (the estimate is rough: the saving must be clear).
+    static constexpr double kClearlyCheaper = 0.8;
 
     /// The pixels `command` may change when drawn through `worldToPixels` within `clip` (its
     /// scissor and the frame): the box of its transformed vertices, grown for the bilinear filter
@@ -25,10 +30,24 @@ public:
 
     /// Compares a new frame (`order`: its commands in draw order, `clips`: each one's clip) with
     /// the one compared last, and keeps the new one for the next call. False when the frame must
-    /// be drawn whole: no frame before, another projection or size, or damage over most of the
-    /// frame. Otherwise rects() are the disjoint rectangles to redraw (none: nothing changed).
+    /// be drawn whole: no frame before, another projection or size. Otherwise rects() are the
+    /// disjoint rectangles to redraw (none: nothing changed); see choose().
+    /// A changed command that an unchanged opaque picture drawn after it hides wholly (in the
+    /// frame it belongs to) damages nothing.
     bool compare(const std::vector<const DrawCommand*>& order, const std::vector<raster::ClipRect>& clips,
                  const Mat4& worldToPixels, int width, int height);
+    /// The same with each command's bounds (boundsOf) and the occluders among them (occluderOf,
+    /// at increasing indices of `order`) already found.
+    bool compare(const std::vector<const DrawCommand*>& order, const std::vector<raster::ClipRect>& clips,
+                 const std::vector<raster::ClipRect>& bounds, const std::vector<raster::Occluder>& occluders,
+                 const std::vector<size_t>& occluderAt, const Mat4& worldToPixels, int width, int height);
+    /// After a compare() that returned true, with the commands before `from` (an index of its
+    /// order) drawn already where rects() begin (a kept picture of them; 0: none): false when
+    /// drawing the whole frame is estimated to cost about as much as the damaged rectangles or
+    /// less; otherwise rects() become the cheapest of a few ways to merge the damage.
+    bool choose(size_t from);
+    /// The estimated cost of redrawing `rects` from the commands at `from` on.
+    [[nodiscard]] double costOf(const std::vector<raster::ClipRect>& rects, size_t from) const;
     /// The rectangles to redraw after a compare() that returned true.
     [[nodiscard]] const std::vector<raster::ClipRect>& rects() const { return m_rects; }
     /// Each command's bounds (boundsOf) in the order given to the last compare().
@@ -43,6 +62,13 @@ public:
     }
     /// Forgets the previous frame: the next compare() asks for a whole frame.
     void forget() { m_valid = false; }
+
+    /// Appends to `out` the parts of `rect` that `occluder` does not hide: none when it hides it
+    /// all, else `rect` less the occluder's box (up to four rectangles).
+    static void cutHidden(const raster::ClipRect& rect, const raster::Occluder& occluder, std::vector<raster::ClipRect>& out);
+    /// Cuts every rectangle of `rects` so (in place) while they stay at most `maxRects`.
+    static void cutHidden(std::vector<raster::ClipRect>& rects, const raster::Occluder& occluder, size_t maxRects,
+                          std::vector<raster::ClipRect>& scratch);
 
     /// Merges `rects` (any, overlapping or not) into at most `maxRects` disjoint rectangles that
     /// cover them all.
@@ -65,8 +91,10 @@ private:
         std::vector<Entry> entries;
         std::vector<Vertex> vertices;
         std::vector<uint16_t> indices;
+        std::vector<std::pair<size_t, raster::Occluder>> occluders;  // entry index, what it hides
         void clear() {
             entries.clear();
+            occluders.clear();
             vertices.clear();
             indices.clear();
         }

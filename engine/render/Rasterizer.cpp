@@ -3094,6 +3094,59 @@ void Occluder::rowCover(int y, int& x0, int& x1) const {
     x1 = std::min(clip.x1, static_cast<int>(std::floor(xr - 0.5)) + 1);
 }
 
+bool Occluder::hides(const ClipRect& r) const {
+    if (r.empty()) return true;
+    if (r.x0 < clip.x0 || r.y0 < clip.y0 || r.x1 > clip.x1 || r.y1 > clip.y1) return false;
+    // The polygon is convex (a rectangle seen through a projection that keeps it in front of
+    // the eye), so the distance to each edge's line is least at a corner of the rectangle's
+    // pixel centres: those four inside, with a margin, hold all the others.
+    double area2 = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        area2 += x[i] * y[j] - x[j] * y[i];
+    }
+    if (!(std::abs(area2) > 1e-9)) return false;
+    const double sign = area2 > 0 ? 1.0 : -1.0;
+    // Far more than the rounding of rowCover's crossings and of these products at screen sizes.
+    constexpr double kMargin = 1e-4;
+    const double cx[4] = {r.x0 + 0.5, r.x1 - 0.5, r.x1 - 0.5, r.x0 + 0.5};
+    const double cy[4] = {r.y0 + 0.5, r.y0 + 0.5, r.y1 - 0.5, r.y1 - 0.5};
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        const double ex = x[j] - x[i], ey = y[j] - y[i];
+        const double length = std::sqrt(ex * ex + ey * ey);
+        if (!(length > 0)) continue;  // a corner counted twice: the other edges bound it
+        for (int k = 0; k < 4; ++k) {
+            const double inside = sign * (ex * (cy[k] - y[i]) - ey * (cx[k] - x[i]));
+            if (!(inside >= kMargin * length)) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+// The pixels whose centres lie between the polygon's two middle x and two middle y values: all
+// of it for a rectangle, the inner part of a slightly tilted one; checked, and given up when the
+// polygon is turned too far for it.
+ClipRect hiddenBoxOf(const Occluder& o) {
+    double xs[4], ys[4];
+    std::copy(o.x, o.x + 4, xs);
+    std::copy(o.y, o.y + 4, ys);
+    std::sort(xs, xs + 4);
+    std::sort(ys, ys + 4);
+    ClipRect b;
+    b.x0 = std::max(o.clip.x0, static_cast<int>(std::ceil(xs[1] - 0.5)));
+    b.y0 = std::max(o.clip.y0, static_cast<int>(std::ceil(ys[1] - 0.5)));
+    b.x1 = std::min(o.clip.x1, static_cast<int>(std::floor(xs[2] - 0.5)) + 1);
+    b.y1 = std::min(o.clip.y1, static_cast<int>(std::floor(ys[2] - 0.5)) + 1);
+    for (int shrink = 0; shrink < 2 && !b.empty(); ++shrink) {
+        if (o.hides(b)) return b;
+        b = {b.x0 + 1, b.y0 + 1, b.x1 - 1, b.y1 - 1};
+    }
+    return {};
+}
+}  // namespace
+
 bool occluderOf(const DrawCommand& cmd, const Mat4& worldToPixels, ClipRect clip, Occluder& out) {
     if (!cmd.texture || !cmd.texture->isOpaque() || !(cmd.blend == BlendFunc::normal()) || !isPictureQuad(cmd) ||
         cmd.vertices[0].color.a != 255)
@@ -3140,6 +3193,7 @@ bool occluderOf(const DrawCommand& cmd, const Mat4& worldToPixels, ClipRect clip
         if (!std::isfinite(out.x[i]) || !std::isfinite(out.y[i])) return false;
     }
     out.clip = clip;
+    out.box = hiddenBoxOf(out);
     return true;
 }
 

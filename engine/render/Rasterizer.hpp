@@ -21,8 +21,15 @@ struct ClipRect {
 struct Occluder {
     double x[4] = {}, y[4] = {};
     ClipRect clip;
+    /// A rectangle of pixels it hides wholly (as hides() says), as large as is easily found;
+    /// empty when there is none. Set by occluderOf.
+    ClipRect box;
     /// The pixels [x0, x1) of row y it hides (x1 <= x0 when none).
     void rowCover(int y, int& x0, int& x1) const;
+    /// True when every pixel of `r` is among those it hides: `r` lies within `clip` and its
+    /// pixel centres inside the polygon (an empty `r` is hidden). Conservative: a centre closer
+    /// to an edge than rounding could blur counts as outside.
+    [[nodiscard]] bool hides(const ClipRect& r) const;
 };
 
 /// Four corners, the two triangles {0,1,2, 2,1,3} and one colour: what every renderer draws as

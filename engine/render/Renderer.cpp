@@ -37,6 +37,8 @@ namespace {
 RenderBackend* g_backend = nullptr;
 // A base older than this is made again when more commands have stayed the same.
 constexpr uint64_t kBaseRefreshFrames = 60;
+// What later opaque pictures leave of a command is drawn in at most this many rectangles.
+constexpr size_t kMaxDrawParts = 8;
 }  // namespace
 
 void Renderer::setBackend(RenderBackend* backend) { g_backend = backend; }
@@ -55,7 +57,7 @@ void Renderer::render(Framebuffer& target) {
     }
     m_stats = {m_commands.size(), 0, whole};
     prepare(target);
-    drawPrepared(target, nullptr, nullptr);
+    drawPrepared(target, nullptr);
 }
 
 void Renderer::render(Framebuffer& target, Redraw redraw, Color4B clearColor) {
@@ -71,12 +73,12 @@ void Renderer::render(Framebuffer& target, Redraw redraw, Color4B clearColor) {
         m_baseEntries = 0;
         if (g_backend->render(*this, target)) return;
         prepare(target);
-        drawPrepared(target, nullptr, nullptr);
+        drawPrepared(target, nullptr);
         return;
     }
     prepare(target);
     // Always compared, so that the frame after a whole one can be incremental.
-    const bool incremental = m_damage.compare(m_order, m_clips, m_viewProjection, target.width, target.height) &&
+    const bool incremental = m_damage.compare(m_order, m_clips, m_bounds, m_occluders, m_occluderAt, m_viewProjection, target.width, target.height) &&
                              redraw == Redraw::changed && sameTarget;
     m_damageTarget = &target;
     m_damagePixels = target.pixels.data();
@@ -88,17 +90,25 @@ void Renderer::render(Framebuffer& target, Redraw redraw, Color4B clearColor) {
     ++m_baseAge;
     if (!incremental) {
         target.clear(clearColor);
-        drawPrepared(target, nullptr, nullptr);
+        drawPrepared(target, nullptr);
+        return;
+    }
+    m_stats.pixelsRedrawn = 0;
+    if (m_damage.rects().empty()) return;
+    // Made again from the commands unchanged since the last frame when there is none (or when
+    // more have stayed the same for a while).
+    const bool rebase = head > 0 && (m_baseEntries == 0 || (head > m_baseEntries && m_baseAge > kBaseRefreshFrames));
+    const size_t baseEntries = rebase ? head : m_baseEntries;
+    const size_t from = baseEntries > 0 ? m_damage.orderIndexAfter(baseEntries) : 0;
+    if (!m_damage.choose(from)) {
+        // Drawing only what changed would not clearly cost less.
+        m_stats.pixelsRedrawn = whole;
+        target.clear(clearColor);
+        drawPrepared(target, nullptr);
         return;
     }
     m_damageRects = m_damage.rects();
-    m_stats.pixelsRedrawn = 0;
-    if (m_damageRects.empty()) return;
-    // Made again from the commands unchanged since the last frame when there is none (or when
-    // more have stayed the same for a while).
-    if (head > 0 && (m_baseEntries == 0 || (head > m_baseEntries && m_baseAge > kBaseRefreshFrames)))
-        buildBase(head, target.width, target.height, clearColor);
-    const size_t from = m_baseEntries > 0 ? m_damage.orderIndexAfter(m_baseEntries) : 0;
+    if (rebase) buildBase(head, target.width, target.height, clearColor);
     Framebuffer one(1, 1);  // the clear colour premultiplied as Framebuffer::clear stores it
     one.clear(clearColor);
     uint8_t clear[4];
@@ -115,7 +125,7 @@ void Renderer::render(Framebuffer& target, Redraw redraw, Color4B clearColor) {
             }
         }
         m_stats.pixelsRedrawn += static_cast<uint64_t>(r.x1 - r.x0) * static_cast<uint64_t>(r.y1 - r.y0);
-        drawPrepared(target, &r, &m_damage.bounds(), from);
+        drawPrepared(target, &r, from);
     }
 }
 
@@ -124,7 +134,7 @@ void Renderer::buildBase(size_t drawing, int width, int height, Color4B clearCol
     m_base.clear(clearColor);
     // Hidden only by opaque pictures among these commands: what the later ones hide may show
     // again in a later frame.
-    drawPrepared(m_base, nullptr, nullptr, 0, m_damage.orderIndexAfter(drawing));
+    drawPrepared(m_base, nullptr, 0, m_damage.orderIndexAfter(drawing));
     m_baseEntries = drawing;
     m_baseClear = clearColor;
     m_baseAge = 0;
@@ -142,10 +152,12 @@ void Renderer::prepare(const Framebuffer& target) {
     // Opaque pictures hide what was drawn below them (stacked pages, a background under a full
     // panel): each command skips the pixels that a later one will replace anyway.
     m_clips.assign(m_order.size(), raster::ClipRect{});
+    m_bounds.assign(m_order.size(), raster::ClipRect{});
     m_occluders.clear();
     m_occluderAt.clear();
     for (size_t i = 0; i < m_order.size(); ++i) {
         m_clips[i] = raster::scissorClip(*m_order[i], m_viewProjection, full);
+        m_bounds[i] = FrameDamage::boundsOf(*m_order[i], m_viewProjection, m_clips[i]);
         raster::Occluder o;
         if (!m_clips[i].empty() && raster::occluderOf(*m_order[i], m_viewProjection, m_clips[i], o)) {
             m_occluders.push_back(o);
@@ -154,8 +166,7 @@ void Renderer::prepare(const Framebuffer& target) {
     }
 }
 
-void Renderer::drawPrepared(Framebuffer& target, const raster::ClipRect* rect, const std::vector<raster::ClipRect>* bounds,
-                            size_t first, size_t last) {
+void Renderer::drawPrepared(Framebuffer& target, const raster::ClipRect* rect, size_t first, size_t last) {
     auto meets = [](const raster::ClipRect& a, const raster::ClipRect& b) {
         return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
     };
@@ -165,20 +176,39 @@ void Renderer::drawPrepared(Framebuffer& target, const raster::ClipRect* rect, c
         while (nextOccluder < m_occluderAt.size() && m_occluderAt[nextOccluder] <= i) ++nextOccluder;
         raster::ClipRect clip = m_clips[i];
         if (rect) {
-            if (bounds && !meets((*bounds)[i], *rect)) continue;
             clip.x0 = std::max(clip.x0, rect->x0);
             clip.y0 = std::max(clip.y0, rect->y0);
             clip.x1 = std::min(clip.x1, rect->x1);
             clip.y1 = std::min(clip.y1, rect->y1);
         }
-        if (clip.empty()) continue;
+        // The pixels it may change here: none outside its bounds.
+        const raster::ClipRect& b = m_bounds[i];
+        const raster::ClipRect reach{std::max(clip.x0, b.x0), std::max(clip.y0, b.y0), std::min(clip.x1, b.x1),
+                                     std::min(clip.y1, b.y1)};
+        if (reach.empty()) continue;
         // A later opaque picture drawn over a pixel of this clip hides it (drawn within the same
-        // rectangle, it reaches every pixel of it that it covers).
+        // rectangle, it reaches every pixel of it that it covers). Pictures skip such pixels row
+        // by row; what they hide is also cut off the command's reach, and a command is drawn
+        // only within what is left when that saves most of it (triangle lists skip nothing by
+        // themselves): nothing at all when they hide it all.
         m_hidden.clear();
-        for (size_t k = nextOccluder; k < m_occluders.size() && m_occluderAt[k] < last; ++k)
-            if (!rect || meets(m_occluders[k].clip, clip)) m_hidden.push_back(&m_occluders[k]);
+        m_parts.assign(1, reach);
+        for (size_t k = nextOccluder; k < m_occluders.size() && m_occluderAt[k] < last; ++k) {
+            if (!meets(m_occluders[k].clip, reach)) continue;
+            m_hidden.push_back(&m_occluders[k]);
+            FrameDamage::cutHidden(m_parts, m_occluders[k], kMaxDrawParts, m_scratch);
+            if (m_parts.empty()) break;
+        }
+        if (m_parts.empty()) continue;
         raster::setHiddenBy(m_hidden.data(), static_cast<int>(m_hidden.size()));
-        m_stats.pixelsCovered += raster::drawCommand(*m_order[i], m_viewProjection, target, clip);
+        int64_t left = 0;
+        for (const raster::ClipRect& p : m_parts) left += int64_t{p.x1 - p.x0} * (p.y1 - p.y0);
+        if (2 * left > int64_t{reach.x1 - reach.x0} * (reach.y1 - reach.y0)) {
+            m_stats.pixelsCovered += raster::drawCommand(*m_order[i], m_viewProjection, target, clip);
+            continue;
+        }
+        for (const raster::ClipRect& p : m_parts)
+            m_stats.pixelsCovered += raster::drawCommand(*m_order[i], m_viewProjection, target, p);
     }
     raster::setHiddenBy(nullptr, 0);
 }

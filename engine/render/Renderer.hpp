@@ -45,7 +45,8 @@ public:
     /// same pixels as clear + render(target). Redraw::changed clears and draws again only the
     /// pixels whose covering commands changed since the previous frame drawn this way, which
     /// `target` must still hold (the whole frame when there is none: another target, size,
-    /// projection or clear colour, a render(target) in between, or damage over most of it).
+    /// projection or clear colour, a render(target) in between, or damage that would cost about as
+    /// much to draw as the whole frame).
     void render(Framebuffer& target, Redraw redraw, Color4B clearColor = {0, 0, 0, 255});
     /// The target of the last render(target, Redraw) was drawn over by something else: the next
     /// one draws the whole frame.
@@ -81,9 +82,8 @@ private:
     // Sorts, clips and finds the occluders of the queued commands for drawing into `target`.
     void prepare(const Framebuffer& target);
     // Draws the prepared commands [first, last) within `rect` (null: the whole frame), hidden
-    // only by occluders among them; `bounds` (if any) tells which commands can reach `rect`.
-    void drawPrepared(Framebuffer& target, const raster::ClipRect* rect, const std::vector<raster::ClipRect>* bounds,
-                      size_t first = 0, size_t last = SIZE_MAX);
+    // only by occluders among them; a command that one of them hides wholly is not drawn.
+    void drawPrepared(Framebuffer& target, const raster::ClipRect* rect, size_t first = 0, size_t last = SIZE_MAX);
     // Draws the first `drawing` commands that draw something into m_base, over `clearColor`.
     void buildBase(size_t drawing, int width, int height, Color4B clearColor);
 
@@ -95,9 +95,11 @@ private:
     // Per render: the commands in draw order, their clips and the opaque pictures among them.
     std::vector<const DrawCommand*> m_order;
     std::vector<raster::ClipRect> m_clips;
+    std::vector<raster::ClipRect> m_bounds;  // the pixels each may change (FrameDamage::boundsOf)
     std::vector<raster::Occluder> m_occluders;
     std::vector<size_t> m_occluderAt;  // index in m_order of each occluder
     std::vector<const raster::Occluder*> m_hidden;
+    std::vector<raster::ClipRect> m_parts, m_scratch;  // what occluders leave of a command
 
     // The previous frame drawn with render(target, Redraw): where, and what it was.
     FrameDamage m_damage;

@@ -130,3 +130,9 @@ TEST_F(IncrementalDrawingTest, TheFarewellDrawnIncrementallyEqualsWholeRedraws) 
 TEST_F(IncrementalDrawingTest, ThePrankWaveDrawnIncrementallyEqualsWholeRedraws) {
     expectWholeRedraws("14-prank-won.script", 17.0, 480, 270);
 }
+
+// Through the zoom into the close-up, the kick and the rice: the leg skeleton moves under the
+// close-up's opaque background, which hides it.
+TEST_F(IncrementalDrawingTest, TheHouseEntryCloseUpDrawnIncrementallyEqualsWholeRedraws) {
+    expectWholeRedraws("11-house-entry.script", 16.5, 400, 300);
+}

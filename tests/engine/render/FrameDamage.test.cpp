@@ -290,6 +290,117 @@ TEST(FrameDamage, AnOpaquePictureCoversFullyEveryPixelItHides) {
     }
 }
 
+// What an occluder says it hides wholly, it hides pixel by pixel: every rectangle hides() accepts
+// (and its box) lies in the pixels its rows cover; a straight picture's box is all of them.
+TEST(FrameDamage, AnOccluderHidesOnlyRectanglesItCoversPixelByPixel) {
+    const Pictures pics;
+    auto thing = [](float angle, float tilt, float x, float y, float w, float h) {
+        Thing t;
+        t.picture = 0; t.angle = angle; t.tilt = tilt; t.x = x; t.y = y; t.w = w; t.h = h;
+        return t;
+    };
+    const struct {
+        const char* name;
+        Thing thing;
+        bool straight;
+    } cases[] = {
+        {"the screen exactly", thing(0, 0, 0, 0, 1024, 768), true},
+        {"larger than the screen", background(), true},
+        {"a panel off whole pixels", thing(0, 0, 300.3f, 200.6f, 400.2f, 300.1f), true},
+        {"turned", thing(25, 0, 400.5f, 100.2f, 400, 300), false},
+        {"tilted", thing(0, 40, 300.5f, 100.2f, 500, 400), false},
+    };
+    std::mt19937 rng(11);
+    for (const auto& c : cases) {
+        raster::Occluder o;
+        ASSERT_TRUE(raster::occluderOf(commandOf(c.thing, pics), projection(), {0, 0, kW, kH}, o)) << c.name;
+        std::vector<int> lo(kH), hi(kH);
+        int64_t covered = 0;
+        for (int y = 0; y < kH; ++y) {
+            o.rowCover(y, lo[y], hi[y]);
+            covered += std::max(0, hi[y] - lo[y]);
+        }
+        auto allCovered = [&](const ClipRect& r) {
+            for (int y = r.y0; y < r.y1; ++y)
+                if (y < 0 || y >= kH || r.x0 < lo[y] || r.x1 > hi[y]) return false;
+            return true;
+        };
+        EXPECT_FALSE(o.box.empty()) << c.name;
+        EXPECT_TRUE(o.hides(o.box) && allCovered(o.box)) << c.name;
+        if (c.straight) {
+            EXPECT_EQ(int64_t{o.box.x1 - o.box.x0} * (o.box.y1 - o.box.y0), covered) << c.name;
+        }
+        // The box grown by a pixel on any side, and rectangles anywhere.
+        std::vector<ClipRect> rects;
+        for (int side = 0; side < 4; ++side) {
+            ClipRect r = o.box;
+            (side == 0 ? r.x0 : side == 1 ? r.y0 : side == 2 ? r.x1 : r.y1) += side < 2 ? -1 : 1;
+            rects.push_back(r);
+        }
+        for (int i = 0; i < 2000; ++i) {
+            const int x = static_cast<int>(rng() % (kW + 20)) - 10, y = static_cast<int>(rng() % (kH + 20)) - 10;
+            rects.push_back({x, y, x + 1 + static_cast<int>(rng() % 120), y + 1 + static_cast<int>(rng() % 90)});
+        }
+        int accepted = 0;
+        for (const ClipRect& r : rects) {
+            if (!o.hides(r)) continue;
+            ++accepted;
+            ASSERT_TRUE(allCovered(r)) << c.name << ": [" << r.x0 << ", " << r.y0 << ", " << r.x1 << ", " << r.y1 << ")";
+        }
+        EXPECT_GT(accepted, 0) << c.name;
+        if (c.straight) {
+            for (int side = 0; side < 4; ++side) EXPECT_FALSE(o.hides(rects[static_cast<size_t>(side)])) << c.name << " side " << side;
+        }
+    }
+}
+
+// Commands under a later opaque picture are cut to what shows of them, or not drawn at all: the
+// picture is the one every command drawn whole, in order, makes.
+TEST(FrameDamage, CommandsHiddenByALaterOpaquePictureDrawTheSamePicture) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    const Pictures pics;
+    auto with = [](Thing t, auto change) { change(t); return t; };
+    Thing mesh;
+    mesh.kind = Kind::Mesh; mesh.x = 310.3f; mesh.y = 220.7f; mesh.w = 300; mesh.h = 260; mesh.angle = 9;
+    Thing panel;  // opaque, over most of the mesh
+    panel.picture = 0; panel.x = 280.2f; panel.y = 200.4f; panel.w = 400; panel.h = 330; panel.z = 5;
+    const Thing screen = with(panel, [](Thing& t) { t.x = 0; t.y = 0; t.w = 1024; t.h = 768; });
+    const struct {
+        const char* name;
+        std::vector<Thing> things;
+        bool hiddenWholly;  // the panel hides all the mesh may change
+    } cases[] = {
+        {"a mesh wholly under a panel", {background(), with(mesh, [](Thing& t) { t.w = 160; t.h = 140; t.x = 350; t.y = 260; }), panel}, true},
+        {"a mesh reaching out of a panel", {background(), with(mesh, [](Thing& t) { t.x = 420; }), panel}, false},
+        {"coloured mesh and pictures under the screen's picture", {background(), with(mesh, [](Thing& t) { t.kind = Kind::ColouredMesh; t.w = 1400; t.h = 1000; t.x = -100; t.y = -80; }), with(panel, [](Thing& t) { t.picture = 1; t.alpha = 120; }), screen}, false},
+        {"under a turned panel", {background(), with(mesh, [](Thing& t) { t.w = 120; t.h = 100; t.x = 400; t.y = 330; t.angle = 0; }), with(panel, [](Thing& t) { t.angle = 20; })}, true},
+        {"under a tilted panel", {background(), with(mesh, [](Thing& t) { t.kind = Kind::Flat; t.x = 380; }), with(panel, [](Thing& t) { t.tilt = 25; })}, false},
+    };
+    for (KernelTier tier : kTiers) {
+        raster::setKernelTier(tier);
+        for (const auto& c : cases) {
+            Renderer renderer;
+            renderer.setViewProjection(projection());
+            renderer.beginFrame();
+            for (const Thing& t : c.things) renderer.submit(commandOf(t, pics));
+            Framebuffer culled(kW, kH);
+            culled.clear(kClear);
+            renderer.render(culled);
+            Framebuffer whole(kW, kH);
+            whole.clear(kClear);
+            raster::setHiddenBy(nullptr, 0);
+            for (const Thing& t : c.things) raster::drawCommand(commandOf(t, pics), projection(), whole, {0, 0, kW, kH});
+            EXPECT_EQ(testpics::maxChannelDifference(culled, whole), 0) << c.name << " on " << raster::kernelTierName(tier);
+            if (c.hiddenWholly) {
+                raster::Occluder o;
+                ASSERT_TRUE(raster::occluderOf(commandOf(c.things[2], pics), projection(), {0, 0, kW, kH}, o));
+                ASSERT_TRUE(o.hides(FrameDamage::boundsOf(commandOf(c.things[1], pics), projection(), {0, 0, kW, kH}))) << c.name;
+            }
+        }
+    }
+}
+
 // ---- frames drawn incrementally -------------------------------------------------------------
 
 TEST(FrameDamage, HandMadeSequencesEqualWholeRedraws) {
@@ -352,6 +463,48 @@ TEST(FrameDamage, HandMadeSequencesEqualWholeRedraws) {
     }
 }
 
+// A change under an unchanged opaque picture damages only what shows of it; the cover's own
+// coming, going or moving damages what it covers.
+TEST(FrameDamage, ChangesUnderAnUnchangedCoverDamageOnlyWhatShows) {
+    testpics::PoolDrain drain;
+    const Pictures pics;
+    auto with = [](Thing t, auto change) { change(t); return t; };
+    auto moved = [](Thing t, float dx, float dy) { t.x += dx; t.y += dy; return t; };
+    Thing mesh;  // a skeleton zoomed far past the screen, as in a close-up
+    mesh.kind = Kind::Mesh; mesh.x = -900; mesh.y = -700; mesh.w = 3000; mesh.h = 2400;
+    const Thing bent = with(mesh, [](Thing& t) { t.angle = 3; });
+    Thing cover = background();  // drawn after the mesh, over the whole screen
+    cover.x = -60; cover.y = -60; cover.w = 1144; cover.h = 888; cover.z = 5;
+    const Thing exact = with(cover, [](Thing& t) { t.x = 0; t.y = 0; t.w = 1024; t.h = 768; });  // the screen exactly
+    Thing sprite;
+    sprite.x = 300; sprite.y = 200; sprite.w = 180; sprite.h = 140; sprite.z = 9;
+    Thing panel;
+    panel.picture = 0; panel.x = 500; panel.y = 150; panel.w = 400; panel.h = 400; panel.z = 3;
+    Thing under = sprite;  // beneath the panel, moving out from under it
+    under.x = 560; under.y = 250; under.z = 1;
+    const Thing bg = background();
+    const uint64_t frame = uint64_t{kW} * kH;
+    const struct {
+        const char* name;
+        std::vector<std::vector<Thing>> frames;
+        uint64_t most;  // the last frame redraws at most this many pixels
+    } cases[] = {
+        {"a mesh bending under a larger cover", {{bg, mesh, cover}, {bg, bent, cover}}, 0},
+        {"a mesh bending under a cover the size of the screen", {{bg, mesh, exact}, {bg, bent, exact}}, frame / 10},
+        {"appearing and going under the cover", {{bg, cover, sprite}, {bg, mesh, cover, sprite}, {bg, cover, sprite}}, 0},
+        {"moving out from under a panel", {{bg, under, panel}, {bg, moved(under, 30, 0), panel}}, 60 * 40},
+        {"the cover moves", {{bg, mesh, panel}, {bg, bent, moved(panel, 9.5f, 3.25f)}}, frame},
+        {"the cover goes", {{bg, mesh, cover, sprite}, {bg, bent, cover, sprite}, {bg, bent, sprite}}, frame},
+        {"the cover comes", {{bg, under, sprite}, {bg, moved(under, 4, 0), panel, sprite}}, frame},
+    };
+    for (const auto& c : cases) {
+        TwoWays draw;
+        uint64_t redrawn = 0;
+        for (size_t f = 0; f < c.frames.size(); ++f) redrawn = draw.draw(c.frames[f], pics, std::string(c.name) + " frame " + std::to_string(f));
+        EXPECT_LE(redrawn, c.most) << c.name;
+    }
+}
+
 TEST(FrameDamage, TheWholeFrameIsDrawnWhenThePreviousOneCannotBeTrusted) {
     testpics::PoolDrain drain;
     const Pictures pics;
@@ -376,16 +529,47 @@ TEST(FrameDamage, TheWholeFrameIsDrawnWhenThePreviousOneCannotBeTrusted) {
     Thing big = sprite;
     big.w = 1000;
     big.h = 700;
-    EXPECT_EQ(draw.draw({background(), big}, pics, "most of the frame"), whole);
+    // Most of the frame changes over the kept background: redrawing that part still costs less.
+    EXPECT_LT(draw.draw({background(), big}, pics, "most of the frame"), whole);
+    // Most of the frame changes and nothing below it stayed: about a whole redraw's work, so a
+    // whole redraw.
+    Thing swapped = background();
+    swapped.picture = 3;
+    Thing moved = big;
+    moved.x += 7;
+    EXPECT_EQ(draw.draw({swapped, moved}, pics, "most of the frame, background too"), whole);
+    // Many small changes spread over the frame, each with a costly mesh behind it: each
+    // rectangle would draw the mesh again.
+    std::vector<Thing> spread = {background()};
+    Thing mesh;
+    mesh.kind = Kind::Mesh;
+    mesh.x = 0; mesh.y = 0; mesh.w = 1024; mesh.h = 768; mesh.alpha = 200;
+    spread.push_back(mesh);
+    for (int i = 0; i < 12; ++i) {
+        Thing dot = sprite;
+        dot.w = dot.h = 40;
+        dot.x = 40.0f + 80.0f * static_cast<float>(i);
+        dot.y = 40.0f + 55.0f * static_cast<float>(i);
+        spread.push_back(dot);
+    }
+    draw.draw(spread, pics, "spread");
+    for (size_t i = 2; i < spread.size(); ++i) spread[i].x += 3;
+    const uint64_t redrawn = draw.draw(spread, pics, "spread, moved");
+    EXPECT_GT(redrawn, 0u);
+    const std::vector<ClipRect>& rects = draw.incremental().lastDamage();
+    EXPECT_LE(rects.size(), FrameDamage::kMaxRects);
 }
 
 TEST(FrameDamage, RandomSequencesEqualWholeRedrawsOnEveryTier) {
     testpics::PoolDrain drain;
     TierScope scope;
     const Pictures pics;
+    // Also under an opaque cover over part of the screen, which moves now and then: what it
+    // hides changes without damage.
+    for (bool covered : {false, true})
     for (KernelTier tier : kTiers) {
         raster::setKernelTier(tier);
-        std::mt19937 rng(1234 + static_cast<int>(tier));
+        std::mt19937 rng(1234 + static_cast<int>(tier) + (covered ? 100 : 0));
         auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
         auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
         auto fresh = [&] {
@@ -421,7 +605,18 @@ TEST(FrameDamage, RandomSequencesEqualWholeRedrawsOnEveryTier) {
         constexpr int kFrames = 50;
         for (int f = 0; f < kFrames; ++f) {
             const std::string what = std::string(raster::kernelTierName(tier)) + " frame " + std::to_string(f);
-            const uint64_t redrawn = draw.draw(things, pics, what);
+            std::vector<Thing> drawn = things;
+            if (covered) {
+                Thing cover;
+                cover.picture = 0;
+                cover.x = 150 + 40.25f * static_cast<float>(f / 10);
+                cover.y = 120;
+                cover.w = 600;
+                cover.h = 480;
+                cover.z = 2;
+                drawn.push_back(cover);
+            }
+            const uint64_t redrawn = draw.draw(drawn, pics, what + (covered ? " covered" : ""));
             if (::testing::Test::HasFailure()) return;
             local += redrawn < uint64_t{kW} * kH ? 1 : 0;
             // The next frame: a few things move, turn, swap pictures, change places or scissors,
