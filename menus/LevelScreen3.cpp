@@ -163,6 +163,7 @@ bool LevelScreen3::init() {
     }
     offerPrompts();
     createMoreGamesStrip();
+    listenForTurnButtonsOverTheStrip();
     preloadFirstLevel();
     return true;
 }
@@ -399,6 +400,39 @@ void LevelScreen3::createMoreGamesStrip() {
     strip->jumpToBottom();
     strip->runAction(zv::Sequence::create(zv::DelayTime::create(1.0f),
                                           zv::CallFunc::create([strip] { strip->scrollToTop(1.0f, true); })));
+}
+
+// The strip is drawn above the book, so it is asked for touches before the book's own listener, and
+// its view swallows every touch inside it. On the narrower screens that view reaches over part of
+// Previous and Next. A listener asked just before the strip takes the touches that begin on a
+// shown turn button, when the book listens and no prompt is open, and gives them to the book's
+// handlers: a tap turns the page, a drag from there still grabs the sheet.
+void LevelScreen3::listenForTurnButtonsOverTheStrip() {
+    zv::Node* above = zv::Node::create();
+    above->setGlobalZOrder(kStripGlobalZ + 1);
+    addChild(above, 100);
+    const auto listens = [this] { return dispatcher().isListenerEnabled(m_touchListener); };
+    dispatcher().addTouchListener(
+        above, {.swallows = true,
+                .onBegan =
+                    [this, listens](const zv::Touch& t) {
+                        const zv::Vec2 at = convertToNodeSpace(t.getLocation());
+                        if (!listens() || promptOpen() || !(shownAndHit(m_next, at) || shownAndHit(m_prev, at)))
+                            return false;
+                        return onTouchesBegan(t);
+                    },
+                .onMoved = [this, listens](const zv::Touch& t) { if (listens()) onTouchesMoved(t); },
+                .onEnded = [this, listens](const zv::Touch& t) { if (listens()) onTouchesEnded(t); }});
+}
+
+bool LevelScreen3::promptOpen() const {
+    for (const zv::Node* child : getChildren())
+        if (dynamic_cast<const RateUsPopup*>(child) || dynamic_cast<const UpdateAppPopup*>(child)) return true;
+    return false;
+}
+
+bool LevelScreen3::shownAndHit(const zv::Sprite* button, zv::Vec2 at) {
+    return button->getOpacity() == 255 && button->getBoundingBox().contains(at);
 }
 
 void LevelScreen3::preloadFirstLevel() {

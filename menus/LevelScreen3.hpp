@@ -83,6 +83,9 @@ private:
     void createBackground();
     void createButtons();
     void createMoreGamesStrip();
+    void listenForTurnButtonsOverTheStrip();
+    [[nodiscard]] bool promptOpen() const;
+    [[nodiscard]] static bool shownAndHit(const zv::Sprite* button, zv::Vec2 at);
     void openBook();
     void offerPrompts();
     void preloadFirstLevel();

@@ -219,9 +219,9 @@ void LevelScreen3::onTouchesEnded(const zv::Touch& touch) {
     }
     m_grab = false;
     if (distance(at, m_touchDown) > kTapSlop) return;
-    if (m_next->getOpacity() == 255 && m_next->getBoundingBox().contains(at)) {
+    if (shownAndHit(m_next, at)) {
         startNext();
-    } else if (m_prev->getOpacity() == 255 && m_prev->getBoundingBox().contains(at)) {
+    } else if (shownAndHit(m_prev, at)) {
         startPrevious();
     } else if (!tapLevelEntry(touch.getLocation())) {
         tapLink(touch.getLocation());

@@ -16,6 +16,7 @@
 #include "menus/IntroductionScreen.hpp"
 #include "menus/MainScreenPostWed.hpp"
 #include "menus/moreGame.hpp"
+#include "popups/RateUsPopup.hpp"
 #include "tests/menus/MenusTestSupport.hpp"
 
 namespace {
@@ -166,6 +167,78 @@ TEST_P(ScreenShapes, LevelBookOnItsLevelSpread) {
     expectInside(moreApp->button(), "promoted app");
     expectInside(findOf<zv::ui::ScrollView>(), "more-games strip");
     expectNoBlackBar("book");
+}
+
+// Wherever the arrows land on the shape (over the games strip's view on the narrow ones), a tap
+// anywhere on the shown button turns a sheet from the level spread.
+TEST_P(ScreenShapes, NextAndPreviousTurnTheSheetWhereverTheirPictureIsTapped) {
+    struct Spot {
+        const char* name;
+        float fx, fy;  // across the button's box on the window, 0..1
+    };
+    const Spot spots[] = {{"centre", 0.5f, 0.5f}, {"left", 0.1f, 0.5f},  {"right", 0.9f, 0.5f},
+                          {"top", 0.5f, 0.9f},    {"bottom", 0.5f, 0.1f}};
+    struct Turn {
+        const char* name;
+        zv::Sprite* (LevelScreen3::*button)() const;
+        int spreadAfter;
+    };
+    const Turn turns[] = {{"Previous", &LevelScreen3::previousButton, 1}, {"Next", &LevelScreen3::nextButton, 3}};
+    for (const Turn& turn : turns) {
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(std::string(turn.name) + " at its " + spot.name + " on " + shape().name);
+            LevelScreen3* book = openBook();
+            ASSERT_EQ(book->spreadIndex(), 2);
+            zv::Sprite* button = (book->*turn.button)();
+            ASSERT_EQ(button->getOpacity(), 255);
+            const Box b = windowBox(button);
+            harness().tap({b.minX + (b.maxX - b.minX) * spot.fx, b.minY + (b.maxY - b.minY) * spot.fy});
+            EXPECT_GE(book->activeSheet(), 0) << "no sheet started turning";
+            EXPECT_TRUE(harness().advanceUntil([&] { return book->activeSheet() < 0; }, 5.0));
+            EXPECT_EQ(book->spreadIndex(), turn.spreadAfter);
+        }
+    }
+}
+
+// A finger that starts on an arrow and drags still carries the sheet under it along.
+TEST_P(ScreenShapes, ADragStartedOnAnArrowStillTurnsTheSheet) {
+    struct Drag {
+        const char* name;
+        zv::Sprite* (LevelScreen3::*button)() const;
+        float dx;
+        int spreadAfter;
+    };
+    const Drag drags[] = {{"rightwards from Previous", &LevelScreen3::previousButton, 700, 1},
+                          {"leftwards from Next", &LevelScreen3::nextButton, -700, 3}};
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(std::string(d.name) + " on " + shape().name);
+        LevelScreen3* book = openBook();
+        const Box b = windowBox((book->*d.button)());
+        const zv::Vec2 from{(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2};
+        harness().touchDown(from);
+        for (int i = 1; i <= 30; ++i) {
+            harness().touchMove(from + zv::Vec2{d.dx * i / 30, 0});
+            frames(1);
+        }
+        EXPECT_GE(book->activeSheet(), 0) << "no sheet followed the finger";
+        harness().touchUp(from + zv::Vec2{d.dx, 0});
+        EXPECT_TRUE(harness().advanceUntil([&] { return book->activeSheet() < 0; }, 5.0));
+        EXPECT_EQ(book->spreadIndex(), d.spreadAfter);
+    }
+}
+
+// Under the rating prompt the arrows turn nothing, wherever the strip lies.
+TEST_P(ScreenShapes, UnderTheRatingPromptTheArrowsTurnNothing) {
+    TotalViewPlay = 2;
+    LevelScreen3* book = openBook();
+    ASSERT_NE(findOf<RateUsPopup>(), nullptr);
+    for (zv::Sprite* button : {book->previousButton(), book->nextButton()}) {
+        const Box b = windowBox(button);
+        harness().tap({(b.minX + b.maxX) / 2, (b.minY + b.maxY) / 2});
+        frames(1);
+        EXPECT_LT(book->activeSheet(), 0) << shape().name;
+        EXPECT_EQ(book->spreadIndex(), 2) << shape().name;
+    }
 }
 
 TEST_P(ScreenShapes, IntroductionWithItsStory) {
