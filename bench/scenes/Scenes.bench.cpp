@@ -178,8 +178,17 @@ const std::vector<Moment>& moments() {
          }},
         {"Home/language-popup", [](Session& s) { s.open("MainScreenPostWed"); s.advance(3.0); }},
         {"Book/rest", [](Session& s) { bookAtRest(s); }},
-        // The tour's Previous from the level spread, the sheet swinging back over the spine.
-        {"Book/mid-turn", [](Session& s) { playScript(s, "02-book-pages.script", "turning-back"); }},
+        // Previous from the level spread, the sheet swinging back over the spine (as the tour's
+        // 02-book-pages does; the button is tapped where it is, which the tour's 4:3 taps miss
+        // on a wider frame).
+        {"Book/mid-turn", [](Session& s) {
+             LevelScreen3* book = bookAtRest(s);
+             if (!book) return;
+             s.advance(5.0);  // the book takes taps a while after it opens, as in the tour
+             s.tapNode(book->previousButton());
+             s.frames(1);
+             if (book->activeSheet() < 0) s.fail("Previous did not turn a sheet");
+         }},
         {"Book/rate-us", [](Session& s) { TotalViewPlay = 2; s.open("LevelScreen3"); s.advance(2.6); }},
         {"Book/update", [](Session& s) {
              setHostChannel(std::make_unique<NewVersionHost>());
