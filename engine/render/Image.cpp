@@ -558,6 +558,14 @@ std::vector<uint8_t> encodeFast(int width, int height, const uint8_t* rgba, bool
 
 }  // namespace
 
+bool pngReadsInBands() {
+#ifdef ZV_HAVE_LIBDEFLATE
+    return true;
+#else
+    return false;
+#endif
+}
+
 std::vector<uint8_t> encodePng(int width, int height, const uint8_t* rgba, bool withAlpha) {
     if (width <= 0 || height <= 0 || rgba == nullptr) return {};
 #ifdef ZV_HAVE_LIBDEFLATE

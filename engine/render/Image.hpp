@@ -23,6 +23,10 @@ struct Image {
 /// shipped pictures' form (8-bit, not interlaced, no palette or colour-space chunks) does not take.
 [[nodiscard]] std::optional<Image> decodePngGeneral(const uint8_t* data, size_t size, const std::string& nameForLog);
 
+/// Whether this build has the fast reader of the shipped form, the one that PngDecoding reads a
+/// band at a time (a build without libdeflate reads every picture whole on the first call).
+[[nodiscard]] bool pngReadsInBands();
+
 /// A PNG decoded a band of rows at a time, so that decoding a picture ahead of its scene can be
 /// spread over frames: the same pixels as decodePng, about the same work in all.
 class PngDecoding {

@@ -156,7 +156,7 @@ TEST(Image, TheShippedFormReadsAsTheGeneralDecoderReadsIt) {
             PngDecoding banded(c.bytes, "shipped.png");
             int calls = 1;
             while (!banded.decodeRows(band)) ++calls;
-            EXPECT_EQ(calls, (h + band - 1) / band);
+            EXPECT_EQ(calls, pngReadsInBands() ? (h + band - 1) / band : 1);
             const auto pieces = banded.take();
             ASSERT_TRUE(pieces);
             EXPECT_EQ(pieces->pixels, general->pixels);
