@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/GameApp.hpp"
 #include "core/Globals.hpp"
 #include "core/Navigation.hpp"
@@ -26,7 +28,15 @@
 #include "engine/base/Trace.hpp"
 
 namespace {
-const std::filesystem::path kData = std::filesystem::temp_directory_path() / "zv-startup-bench";
+// One folder per process: two runs at once must not empty each other's store.
+const std::filesystem::path kData =
+    std::filesystem::temp_directory_path() / ("zv-startup-bench-" + std::to_string(::getpid()));
+struct RemovedAtExit {
+    ~RemovedAtExit() {
+        std::error_code ignored;
+        std::filesystem::remove_all(kData, ignored);
+    }
+} const removedAtExit;
 
 // Everything a new process would not have yet: no textures, no cached skeletons, an empty store.
 void freshProcess() {
