@@ -100,8 +100,18 @@ PerfControl& perf() {
     return control;
 }
 
+// Frames from launch to the home screen's first drawn frame (the splash's second included).
+constexpr int kFramesToHome = 62;
+
 void BM_LaunchToSplashFrame(benchmark::State& state) { launchToFirstFrame(state, 1); }
-void BM_LaunchToMainScreenFrame(benchmark::State& state) { launchToFirstFrame(state, 62); }
+void BM_LaunchToMainScreenFrame(benchmark::State& state) { launchToFirstFrame(state, kFramesToHome); }
+
+// A new process launched and stepped to its home screen, untimed, before a switch.
+void launchToHome(GameApp& app) {
+    freshProcess();
+    app.applicationDidFinishLaunching();
+    for (int i = 0; i < kFramesToHome; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+}
 
 // A scene switch in a process that has not shown the new scene yet: from the request to the first
 // drawn frame of the new scene (built, its pictures decoded, drawn once), without a transition.
@@ -109,10 +119,8 @@ template <void (*Go)(SceneChange)>
 void switchFromHome(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        freshProcess();
         GameApp app;
-        app.applicationDidFinishLaunching();
-        for (int i = 0; i < 62; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+        launchToHome(app);
         state.ResumeTiming();
         Go(SceneChange{});
         zv::Director::getInstance()->mainLoop(1.0 / 60.0);
@@ -175,10 +183,8 @@ void BM_Switch(benchmark::State& state, int level, size_t timed) {
     double waitFrameMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        freshProcess();
         GameApp app;
-        app.applicationDidFinishLaunching();
-        for (int i = 0; i < 62; ++i) zv::Director::getInstance()->mainLoop(1.0 / 60.0);
+        launchToHome(app);
         double slowest = settle();  // a second on the home screen, as in every other scene of the chain
         for (size_t i = 0; i < timed; ++i) {
             steps[i].go();
