@@ -18,6 +18,7 @@
 
 #include "engine/base/RefCounted.hpp"
 #include "engine/files/FileUtils.hpp"
+#include "engine/render/Rasterizer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpanBlend.hpp"
 #include "engine/render/Texture.hpp"
@@ -231,6 +232,11 @@ void BM_TenCharactersDrawn(benchmark::State& state) {
     const raster::KernelTier previous = raster::setKernelTier(tier);
     Renderer renderer;
     Framebuffer frame(1024, 768);
+    // One frame drawn outside Renderer::render first: what the rasterizer finds once per atlas
+    // region and keeps is found there, so the frames counted (and callgrind's) are steady ones.
+    renderer.beginFrame();
+    for (auto& node : crowd) node->visit(renderer, Mat4::identity(), true);
+    for (const DrawCommand& c : renderer.commands()) raster::drawCommand(c, renderer.viewProjection(), frame, {0, 0, 1024, 768});
     double drawMs = 0, clearMs = 0;
     for (auto _ : state) {
         renderer.beginFrame();

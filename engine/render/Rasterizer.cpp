@@ -33,26 +33,165 @@ constexpr int kPerspectiveStep = 16;
 // Pixels of the rows drawn so far (the frame statistics' "pixels covered").
 uint64_t g_covered = 0;
 
+// Rounding of values already cut to a few pixels beyond a clip (no library call without SSE4.1).
+inline int floorToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<double>(i) > v ? 1 : 0);
+}
+inline int ceilToInt(double v) { return -floorToInt(-v); }
+
+// An occluder made ready for cutting runs row by row. Its polygon is convex, so a row's pixels
+// inside it lie right of every edge that bounds it on the left and left of every one on the
+// right: each edge's line x = c + y·slope found once, a row costs a multiply-add per edge.
+struct HiddenArea {
+    double bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;  // the polygon's box
+    ClipRect clip;
+    int yFirst = 0, yEnd = 0;  // the rows whose centres may lie inside, within the clip
+    int lefts = 0, rights = 0;
+    double lc[4] = {}, ls[4] = {}, rc[4] = {}, rs[4] = {};
+
+    explicit HiddenArea(const Occluder& o) : clip(o.clip) {
+        bx0 = std::min({o.x[0], o.x[1], o.x[2], o.x[3]});
+        bx1 = std::max({o.x[0], o.x[1], o.x[2], o.x[3]});
+        by0 = std::min({o.y[0], o.y[1], o.y[2], o.y[3]});
+        by1 = std::max({o.y[0], o.y[1], o.y[2], o.y[3]});
+        if (!(std::isfinite(bx0) && std::isfinite(bx1) && std::isfinite(by0) && std::isfinite(by1))) return;
+        const double cx = (o.x[0] + o.x[1] + o.x[2] + o.x[3]) / 4, cy = (o.y[0] + o.y[1] + o.y[2] + o.y[3]) / 4;
+        for (int i = 0; i < 4; ++i) {
+            const int j = (i + 1) % 4;
+            if (o.y[i] == o.y[j]) continue;  // the rows' range bounds it
+            const double slope = (o.x[j] - o.x[i]) / (o.y[j] - o.y[i]), c = o.x[i] - o.y[i] * slope;
+            if (cx > c + cy * slope) {
+                lc[lefts] = c;
+                ls[lefts++] = slope;
+            } else {
+                rc[rights] = c;
+                rs[rights++] = slope;
+            }
+        }
+        if (lefts == 0 || rights == 0) return;  // degenerate: hides nothing
+        yFirst = std::max(clip.y0, ceilToInt(std::clamp(by0 - 0.5, clip.y0 - 1.0, clip.y1 + 1.0)));
+        yEnd = std::min(clip.y1, floorToInt(std::clamp(by1 - 0.5, clip.y0 - 1.0, clip.y1 + 1.0)) + 1);
+    }
+    HiddenArea() = default;
+
+    // As Occluder::rowCover: the pixels [x0, x1) of row y whose centres lie inside.
+    void rowCover(int y, int& x0, int& x1) const {
+        x0 = x1 = 0;
+        if (y < yFirst || y >= yEnd) return;
+        const double yc = y + 0.5;
+        double xl = lc[0] + yc * ls[0], xr = rc[0] + yc * rs[0];
+        for (int e = 1; e < lefts; ++e) xl = std::max(xl, lc[e] + yc * ls[e]);
+        for (int e = 1; e < rights; ++e) xr = std::min(xr, rc[e] + yc * rs[e]);
+        if (!(xl < xr)) return;
+        x0 = std::max(clip.x0, ceilToInt(std::max(xl, clip.x0 - 1.0) - 0.5));
+        x1 = std::min(clip.x1, floorToInt(std::min(xr, clip.x1 + 1.0) - 0.5) + 1);
+    }
+};
+
 // What later opaque pictures hide, for the command being drawn (see setHiddenBy).
-const Occluder* const* g_hidden = nullptr;
+const HiddenArea* const* g_hidden = nullptr;
 int g_hiddenCount = 0;
 
-// Calls f(a, b) for the runs of [x0, x1) on row y that no occluder hides, left to right.
+// What the opaque cores of a triangle list's parts hide, row by row: each row's spans with the
+// part they belong to, in drawing order. A run of part k is cut by the spans of the parts after k.
+// Found once a list, so that a row of a part costs a look at the few spans of that row rather
+// than a test of every core near the part.
+class CoreRows {
+public:
+    struct Span {
+        int x0, x1;
+        uint32_t owner;
+    };
+
+    void build(const std::vector<HiddenArea>& cores, const std::vector<uint32_t>& owners) {
+        m_spans.clear();
+        m_rowStart.clear();
+        m_lastOwner = 0;
+        m_y0 = m_y1 = 0;
+        if (cores.empty()) return;
+        m_y0 = INT32_MAX;
+        m_y1 = INT32_MIN;
+        for (const HiddenArea& c : cores) {
+            if (c.yFirst >= c.yEnd) continue;
+            m_y0 = std::min(m_y0, c.yFirst);
+            m_y1 = std::max(m_y1, c.yEnd);
+        }
+        if (m_y0 >= m_y1) {
+            m_y0 = m_y1 = 0;
+            return;
+        }
+        m_rowStart.assign(static_cast<size_t>(m_y1 - m_y0) + 1, 0);
+        m_found.clear();
+        for (size_t k = 0; k < cores.size(); ++k) {
+            for (int y = cores[k].yFirst; y < cores[k].yEnd; ++y) {
+                int x0, x1;
+                cores[k].rowCover(y, x0, x1);
+                if (x1 <= x0) continue;
+                m_found.push_back({y, {x0, x1, owners[k]}});
+                ++m_rowStart[static_cast<size_t>(y - m_y0) + 1];
+            }
+            m_lastOwner = std::max(m_lastOwner, owners[k]);
+        }
+        for (size_t r = 1; r < m_rowStart.size(); ++r) m_rowStart[r] += m_rowStart[r - 1];
+        // Placed row by row in the order found, so each row's spans stay in drawing order.
+        m_spans.resize(m_found.size());
+        m_fill.assign(m_rowStart.begin(), m_rowStart.end() - 1);
+        for (const Found& f : m_found) m_spans[static_cast<size_t>(m_fill[static_cast<size_t>(f.y - m_y0)]++)] = f.span;
+    }
+
+    // True when a part after `part` hides something somewhere.
+    [[nodiscard]] bool anyAfter(uint32_t part) const { return !m_spans.empty() && m_lastOwner > part; }
+
+    // The spans of row y that parts after `part` hide: [from, to).
+    void rowAfter(int y, uint32_t part, const Span*& from, const Span*& to) const {
+        from = to = nullptr;
+        if (y < m_y0 || y >= m_y1) return;
+        const Span* first = m_spans.data() + m_rowStart[static_cast<size_t>(y - m_y0)];
+        to = m_spans.data() + m_rowStart[static_cast<size_t>(y - m_y0) + 1];
+        from = to;
+        while (from > first && from[-1].owner > part) --from;
+    }
+
+private:
+    struct Found {
+        int y;
+        Span span;
+    };
+    std::vector<Span> m_spans;
+    std::vector<int> m_rowStart, m_fill;
+    std::vector<Found> m_found;
+    int m_y0 = 0, m_y1 = 0;
+    uint32_t m_lastOwner = 0;
+};
+
+// While a triangle list is drawn: its parts' cores, and the part being drawn.
+const CoreRows* g_coreRows = nullptr;
+uint32_t g_part = 0;
+
+// True when something may hide part of what the polygon being drawn covers.
+inline bool anyHidden() { return g_hiddenCount > 0 || (g_coreRows && g_coreRows->anyAfter(g_part)); }
+
+// Calls f(a, b) for the runs of [x0, x1) on row y that nothing drawn later hides, left to right.
 template <class F>
 void forEachVisible(int y, int x0, int x1, F&& f) {
-    if (g_hiddenCount == 0) {
+    const CoreRows::Span *spanFrom = nullptr, *spanTo = nullptr;
+    if (g_coreRows) g_coreRows->rowAfter(y, g_part, spanFrom, spanTo);
+    if (g_hiddenCount == 0 && spanFrom == spanTo) {
         f(x0, x1);
         return;
     }
-    int from[8], to[8], n = 1;
-    from[0] = x0;
-    to[0] = x1;
-    // Each occluder splits a run at most in two; past four runs the rest is drawn as it stands.
-    for (int k = 0; k < g_hiddenCount && n > 0 && n <= 4; ++k) {
-        int h0, h1;
-        g_hidden[k]->rowCover(y, h0, h1);
-        if (h1 <= h0) continue;
-        int nf[8], nt[8], m = 0;
+    // Two buffers of runs, cut from one into the other.
+    int runs[2][2][8], n = 1, cur = 0;
+    runs[0][0][0] = x0;
+    runs[0][1][0] = x1;
+    // Each cut splits a run at most in two; past four runs the rest is drawn as it stands.
+    auto cut = [&](int h0, int h1) {
+        const int* from = runs[cur][0];
+        const int* to = runs[cur][1];
+        int* nf = runs[cur ^ 1][0];
+        int* nt = runs[cur ^ 1][1];
+        int m = 0;
         for (int i = 0; i < n; ++i) {
             const int a = from[i], b = to[i];
             if (h1 <= a || h0 >= b) { nf[m] = a; nt[m++] = b; continue; }
@@ -60,9 +199,22 @@ void forEachVisible(int y, int x0, int x1, F&& f) {
             if (h1 < b) { nf[m] = h1; nt[m++] = b; }
         }
         n = m;
-        std::copy(nf, nf + m, from);
-        std::copy(nt, nt + m, to);
+        cur ^= 1;
+    };
+    // A narrow core inside the runs (it would split one in two) hides less than a second run's
+    // set-up costs: it is left out.
+    constexpr int kWorthSplitting = 12;
+    for (const CoreRows::Span* sp = spanFrom; sp != spanTo && n > 0 && n <= 4; ++sp) {
+        if (sp->x1 - sp->x0 < kWorthSplitting && sp->x0 > runs[cur][0][0] && sp->x1 < runs[cur][1][n - 1]) continue;
+        cut(sp->x0, sp->x1);
     }
+    for (int k = 0; k < g_hiddenCount && n > 0 && n <= 4; ++k) {
+        int h0, h1;
+        g_hidden[k]->rowCover(y, h0, h1);
+        if (h1 > h0) cut(h0, h1);
+    }
+    const int* from = runs[cur][0];
+    const int* to = runs[cur][1];
     for (int i = 0; i < n; ++i) f(from[i], to[i]);
 }
 
@@ -1963,7 +2115,7 @@ bool drawKept(const DrawCommand& cmd, const QuadSetup& q, const double* xs, cons
         if (!kept::worthKeeping(key)) return false;
         p = kept::keep(key, r.x0, r.y0, r.x1, r.y1);
         if (!p) return false;
-        const Occluder* const* hidden = g_hidden;
+        const HiddenArea* const* hidden = g_hidden;
         const int hiddenCount = g_hiddenCount;
         const uint64_t covered = g_covered;
         g_hidden = nullptr;
@@ -2083,18 +2235,15 @@ uint32_t modulateBy(uint32_t s, const double c[4]) {
 // past kMost the rest are left out (their pixels are drawn, which is always right).
 class HiddenNear {
 public:
-    HiddenNear(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY)
-        : m_saved(g_hidden), m_savedCount(g_hiddenCount) {
+    HiddenNear(int64_t minX, int64_t maxX, int64_t minY, int64_t maxY) : m_saved(g_hidden), m_savedCount(g_hiddenCount) {
         if (m_savedCount == 0) return;
         // 1/256 pixel to whole pixels, a pixel of margin either side.
         const double x0 = static_cast<double>(minX) / 256 - 1, x1 = static_cast<double>(maxX) / 256 + 1;
         const double y0 = static_cast<double>(minY) / 256 - 1, y1 = static_cast<double>(maxY) / 256 + 1;
         int n = 0;
         for (int k = 0; k < m_savedCount && n < kMost; ++k) {
-            const Occluder& o = *m_saved[k];
-            const double ox0 = std::min({o.x[0], o.x[1], o.x[2], o.x[3]}), ox1 = std::max({o.x[0], o.x[1], o.x[2], o.x[3]});
-            const double oy0 = std::min({o.y[0], o.y[1], o.y[2], o.y[3]}), oy1 = std::max({o.y[0], o.y[1], o.y[2], o.y[3]});
-            if (ox1 < x0 || ox0 > x1 || oy1 < y0 || oy0 > y1) continue;
+            const HiddenArea& o = *m_saved[k];
+            if (o.bx1 < x0 || o.bx0 > x1 || o.by1 < y0 || o.by0 > y1 || o.yFirst >= o.yEnd) continue;
             if (o.clip.x1 <= x0 || o.clip.x0 >= x1 || o.clip.y1 <= y0 || o.clip.y0 >= y1) continue;
             m_near[n++] = &o;
         }
@@ -2107,13 +2256,13 @@ public:
     }
     HiddenNear(const HiddenNear&) = delete;
     HiddenNear& operator=(const HiddenNear&) = delete;
-    [[nodiscard]] bool any() const { return g_hiddenCount > 0; }
+    [[nodiscard]] bool any() const { return anyHidden(); }
 
 private:
     static constexpr int kMost = 8;
-    const Occluder* const* m_saved;
+    const HiddenArea* const* m_saved;
     int m_savedCount;
-    const Occluder* m_near[kMost] = {};
+    const HiddenArea* m_near[kMost] = {};
 };
 
 void drawTriangle(const RVert* v, const Texture* texture, bool perVertexColor, uint32_t flatColor,
@@ -2726,65 +2875,104 @@ void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_
 // A skeleton's parts are rectangles of an atlas page with transparent margins, and a triangle of
 // a mesh covers a corner of one. The box of the non-zero texels inside a rectangle of a page, found
 // once and kept (the pages never change; a texture's serial is never reused): a sample whose taps
-// all lie outside it is zero, which "over" and "add" leave alone, so a run is clipped to it.
-struct ContentEntry {
-    uint64_t serial = 0;  // 0: free
-    int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
-    Texture::Box box;
-};
-
-class ContentBoxes {
+// all lie outside it is zero, which "over" and "add" leave alone, so a run is clipped to it. The
+// largest rectangle of opaque texels inside a part, kept alike: drawn "over" at full opacity, it
+// hides what the parts before it drew there.
+// What a scan of a rectangle of a page found, kept per (texture, rectangle).
+template <class Found, Found (*Scan)(const Texture&, int, int, int, int)>
+class RegionScans {
 public:
-    Texture::Box within(const Texture& texture, int x0, int y0, int x1, int y1) {
+    Found within(const Texture& texture, int x0, int y0, int x1, int y1) {
         if (m_slots.empty()) m_slots.resize(kSlots);
         uint64_t h = texture.serial() * 0x9e3779b97f4a7c15ull;
         for (int v : {x0, y0, x1, y1}) h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
         size_t i = static_cast<size_t>(h >> 40) & (kSlots - 1);
         for (;; i = (i + 1) & (kSlots - 1)) {
-            ContentEntry& e = m_slots[i];
-            if (e.serial == texture.serial() && e.rx0 == x0 && e.ry0 == y0 && e.rx1 == x1 && e.ry1 == y1) return e.box;
+            Entry& e = m_slots[i];
+            if (e.serial == texture.serial() && e.rx0 == x0 && e.ry0 == y0 && e.rx1 == x1 && e.ry1 == y1) return e.found;
             if (e.serial == 0) break;
         }
         // Past three quarters full, start again rather than probe long chains.
         if (++m_used > kSlots * 3 / 4) {
-            std::fill(m_slots.begin(), m_slots.end(), ContentEntry{});
+            std::fill(m_slots.begin(), m_slots.end(), Entry{});
             m_used = 1;
             i = static_cast<size_t>(h >> 40) & (kSlots - 1);
         }
-        ContentEntry& e = m_slots[i];
-        e = {texture.serial(), x0, y0, x1, y1, scan(texture, x0, y0, x1, y1)};
-        return e.box;
+        Entry& e = m_slots[i];
+        e = {texture.serial(), x0, y0, x1, y1, Scan(texture, x0, y0, x1, y1)};
+        return e.found;
     }
 
 private:
+    struct Entry {
+        uint64_t serial = 0;  // 0: free
+        int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
+        Found found;
+    };
     static constexpr size_t kSlots = 8192;
-
-    static Texture::Box scan(const Texture& texture, int x0, int y0, int x1, int y1) {
-        const Px* texels = reinterpret_cast<const Px*>(texture.pixels());
-        Texture::Box box{x1, y1, x0, y0};
-        for (int y = y0; y < y1; ++y) {
-            const Px* row = texels + static_cast<ptrdiff_t>(y) * texture.width();
-            int first = x0;
-            while (first < x1 && row[first] == 0) ++first;
-            if (first == x1) continue;
-            int last = x1 - 1;
-            while (row[last] == 0) --last;
-            box.x0 = std::min(box.x0, first);
-            box.x1 = std::max(box.x1, last + 1);
-            box.y0 = std::min(box.y0, y);
-            box.y1 = y + 1;
-        }
-        if (box.x1 <= box.x0) box = {};
-        return box;
-    }
-
-    std::vector<ContentEntry> m_slots;
+    std::vector<Entry> m_slots;
     size_t m_used = 0;
 };
 
-ContentBoxes& contentBoxes() {
-    static ContentBoxes boxes;
+// The box of the non-zero texels of [x0, x1) × [y0, y1).
+Texture::Box scanContent(const Texture& texture, int x0, int y0, int x1, int y1) {
+    const Px* texels = reinterpret_cast<const Px*>(texture.pixels());
+    Texture::Box box{x1, y1, x0, y0};
+    for (int y = y0; y < y1; ++y) {
+        const Px* row = texels + static_cast<ptrdiff_t>(y) * texture.width();
+        int first = x0;
+        while (first < x1 && row[first] == 0) ++first;
+        if (first == x1) continue;
+        int last = x1 - 1;
+        while (row[last] == 0) --last;
+        box.x0 = std::min(box.x0, first);
+        box.x1 = std::max(box.x1, last + 1);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = y + 1;
+    }
+    if (box.x1 <= box.x0) box = {};
+    return box;
+}
+
+// The largest rectangle of fully opaque texels within [x0, x1) × [y0, y1) (empty when there is
+// none): each row's run heights of opaque texels, and the widest rectangle under that skyline
+// found with a stack, as the largest rectangle under a histogram is.
+Texture::Box scanOpaqueCore(const Texture& texture, int x0, int y0, int x1, int y1) {
+    const Px* texels = reinterpret_cast<const Px*>(texture.pixels());
+    const int w = x1 - x0;
+    std::vector<int> height(static_cast<size_t>(w) + 1, 0), stack;
+    stack.reserve(static_cast<size_t>(w) + 1);
+    Texture::Box best{};
+    int64_t bestArea = 0;
+    for (int y = y0; y < y1; ++y) {
+        const Px* row = texels + static_cast<ptrdiff_t>(y) * texture.width() + x0;
+        for (int i = 0; i < w; ++i) height[i] = (row[i] >> 24) == 255 ? height[i] + 1 : 0;
+        stack.clear();
+        for (int i = 0; i <= w; ++i) {  // height[w] stays 0 and empties the stack
+            while (!stack.empty() && height[stack.back()] >= height[i]) {
+                const int h = height[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const int64_t area = int64_t{h} * (i - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = {x0 + left, y + 1 - h, x0 + i, y + 1};
+                }
+            }
+            stack.push_back(i);
+        }
+    }
+    return best;
+}
+
+RegionScans<Texture::Box, scanContent>& contentBoxes() {
+    static RegionScans<Texture::Box, scanContent> boxes;
     return boxes;
+}
+
+RegionScans<Texture::Box, scanOpaqueCore>& opaqueCores() {
+    static RegionScans<Texture::Box, scanOpaqueCore> cores;
+    return cores;
 }
 
 // The 16.16 positions a sample may be non-zero at, along one axis: its taps i = s >> 16 and i + 1
@@ -2814,8 +3002,8 @@ void drawAffinePolygon(const int64_t* X, const int64_t* Y, int n, const Plane& p
         minX = std::min(minX, X[k]); maxX = std::max(maxX, X[k]);
         minY = std::min(minY, Y[k]); maxY = std::max(maxY, Y[k]);
     }
-    // Pixels a later opaque picture hides are left out; what is drawn is stepped from the run's
-    // unclipped start all the same.
+    // Pixels a later opaque picture or part hides are left out; what is drawn is stepped from the
+    // run's unclipped start all the same.
     const HiddenNear hidden(minX, maxX, minY, maxY);
     if (!tex) {
         auto fillRun = [&](int y, int x0, int count) {
@@ -2917,7 +3105,142 @@ bool snapToGrid(double x, double y, int64_t& X, int64_t& Y) {
     return true;
 }
 
-// The affine case of drawTriangles: w is one positive constant over the whole list.
+// One polygon of an affine triangle list as it is drawn: a triangle, or the two triangles of one
+// convex quad on one affine map (a skeleton's region), or a triangle whose colours vary.
+struct AffinePart {
+    const Vertex* v[4] = {};
+    int n = 3;
+    bool varying = false;  // colours differ over the triangle: the general path
+    int64_t X[4] = {}, Y[4] = {};
+    Plane pu, pv;  // pixel centre → texel coordinates (textured parts)
+};
+
+// The polygons of an affine list in drawing order; degenerate ones and ones off the grid left out.
+void affinePartsOf(const DrawCommand& cmd, const Mat3d& g, double tw, double th, std::vector<AffinePart>& parts) {
+    parts.clear();
+    const bool textured = cmd.texture != nullptr;
+    const double iw = 1.0 / g.m[2][2];
+    const auto& verts = cmd.vertices;
+    const auto& idx = cmd.indices;
+    const size_t count = idx.size() / 3 * 3;
+    for (size_t i = 0; i < count; i += 3) {
+        const uint16_t ia = idx[i], ib = idx[i + 1], ic = idx[i + 2];
+        if (ia >= verts.size() || ib >= verts.size() || ic >= verts.size()) continue;
+        AffinePart p;
+        p.v[0] = &verts[ia]; p.v[1] = &verts[ib]; p.v[2] = &verts[ic];
+        const Color4B color = p.v[0]->color;
+        if (!(p.v[1]->color == color && p.v[2]->color == color)) {
+            p.varying = true;
+            parts.push_back(p);
+            continue;
+        }
+        // Two triangles (a, b, c) (c, d, a) of one convex quad on one affine map: drawn as the quad.
+        if (i + 6 <= count && idx[i + 3] == ic && idx[i + 5] == ia && idx[i + 4] < verts.size() &&
+            verts[idx[i + 4]].color == color)
+            p.v[3] = &verts[idx[i + 4]];
+        double sx[4], sy[4];
+        bool ok = true;
+        for (int k = 0; k < (p.v[3] ? 4 : 3); ++k) {
+            const Vec3d q = g.apply(p.v[k]->x, p.v[k]->y);
+            sx[k] = q.x * iw;
+            sy[k] = q.y * iw;
+            ok = ok && snapToGrid(sx[k], sy[k], p.X[k], p.Y[k]);
+        }
+        if (!ok) continue;
+        {
+            const double x1 = sx[1] - sx[0], y1 = sy[1] - sy[0], x2 = sx[2] - sx[0], y2 = sy[2] - sy[0];
+            if (x1 * y2 - x2 * y1 == 0.0) continue;  // nothing to draw; a second half goes on its own
+        }
+        bool planes = false;
+        if (p.v[3]) {
+            // Convex, and the fourth corner's texel on the first triangle's map.
+            int sign = 0;
+            bool convex = true;
+            for (int k = 0; k < 4 && convex; ++k) {
+                const int a = k, b = (k + 1) % 4, c = (k + 2) % 4;
+                const int64_t cross = (p.X[b] - p.X[a]) * (p.Y[c] - p.Y[b]) - (p.Y[b] - p.Y[a]) * (p.X[c] - p.X[b]);
+                const int sg = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+                if (sg == 0 || (sign != 0 && sg != sign)) convex = false;
+                sign = sg;
+            }
+            if (convex && textured) {
+                const double u[3] = {p.v[0]->u * tw, p.v[1]->u * tw, p.v[2]->u * tw};
+                const double w[3] = {p.v[0]->v * th, p.v[1]->v * th, p.v[2]->v * th};
+                p.pu = planeThrough(sx, sy, u);
+                p.pv = planeThrough(sx, sy, w);
+                planes = true;
+                const double du = p.pu.a * sx[3] + p.pu.b * sy[3] + p.pu.c - p.v[3]->u * tw;
+                const double dv = p.pv.a * sx[3] + p.pv.b * sy[3] + p.pv.c - p.v[3]->v * th;
+                convex = std::abs(du) < 1e-3 && std::abs(dv) < 1e-3;
+            }
+            if (convex) {
+                p.n = 4;
+                i += 3;
+            } else {
+                p.v[3] = nullptr;
+            }
+        }
+        if (p.n == 3 && textured && !planes) {
+            const double u[3] = {p.v[0]->u * tw, p.v[1]->u * tw, p.v[2]->u * tw};
+            const double w[3] = {p.v[0]->v * th, p.v[1]->v * th, p.v[2]->v * th};
+            p.pu = planeThrough(sx, sy, u);
+            p.pv = planeThrough(sx, sy, w);
+        }
+        parts.push_back(p);
+    }
+}
+
+// Where a part drawn "over" at full opacity certainly covers what lies below with opaque pixels:
+// the largest rectangle of opaque texels of its page rectangle, a texel and a half inside (the
+// filter's taps reach half a texel; the rest is for the fixed point's steps), mapped to pixels.
+// Only a quad whose corners are those of a rectangle of the page has one (a region); false where
+// there is none, or none wide enough to pay for the rows it is tested on.
+bool partCoreOf(const Texture& texture, const AffinePart& p, double tw, double th, const ClipRect& clip, Occluder& out) {
+    if (p.n != 4 || p.varying) return false;
+    if (std::abs(p.pu.a) + std::abs(p.pu.b) > 64 || std::abs(p.pv.a) + std::abs(p.pv.b) > 64) return false;
+    double u0 = 1e300, u1 = -1e300, v0 = 1e300, v1 = -1e300;
+    for (const Vertex* v : p.v) {
+        u0 = std::min(u0, v->u * tw); u1 = std::max(u1, v->u * tw);
+        v0 = std::min(v0, v->v * th); v1 = std::max(v1, v->v * th);
+    }
+    constexpr double kOnCorner = 1e-3;
+    for (const Vertex* v : p.v) {
+        const double u = v->u * tw, w = v->v * th;
+        if (!(std::abs(u - u0) < kOnCorner || std::abs(u - u1) < kOnCorner)) return false;
+        if (!(std::abs(w - v0) < kOnCorner || std::abs(w - v1) < kOnCorner)) return false;
+    }
+    const int rx0 = static_cast<int>(std::clamp(std::ceil(u0 - kOnCorner), 0.0, tw));
+    const int rx1 = static_cast<int>(std::clamp(std::floor(u1 + kOnCorner), 0.0, tw));
+    const int ry0 = static_cast<int>(std::clamp(std::ceil(v0 - kOnCorner), 0.0, th));
+    const int ry1 = static_cast<int>(std::clamp(std::floor(v1 + kOnCorner), 0.0, th));
+    constexpr double kInset = 1.5, kLeast = 2;
+    if (rx1 - rx0 < 2 * kInset + kLeast || ry1 - ry0 < 2 * kInset + kLeast) return false;
+    const Texture::Box c = opaqueCores().within(texture, rx0, ry0, rx1, ry1);
+    const double cu0 = c.x0 + kInset, cu1 = c.x1 - kInset, cv0 = c.y0 + kInset, cv1 = c.y1 - kInset;
+    if (!(cu1 - cu0 >= kLeast && cv1 - cv0 >= kLeast)) return false;
+    const double det = p.pu.a * p.pv.b - p.pu.b * p.pv.a;
+    if (!(std::abs(det) > 1e-12)) return false;
+    const double us[4] = {cu0, cu1, cu1, cu0}, vs[4] = {cv0, cv0, cv1, cv1};
+    for (int k = 0; k < 4; ++k) {
+        const double du = us[k] - p.pu.c, dv = vs[k] - p.pv.c;
+        out.x[k] = (p.pv.b * du - p.pu.b * dv) / det;
+        out.y[k] = (p.pu.a * dv - p.pv.a * du) / det;
+        if (!std::isfinite(out.x[k]) || !std::isfinite(out.y[k])) return false;
+    }
+    // Narrower than this either way, it would hide less than its rows and the runs it splits cost.
+    constexpr double kWorthPixels = 10;
+    const auto length2 = [&](int a, int b) {
+        const double dx = out.x[b] - out.x[a], dy = out.y[b] - out.y[a];
+        return dx * dx + dy * dy;
+    };
+    if (!(length2(0, 1) >= kWorthPixels * kWorthPixels && length2(0, 3) >= kWorthPixels * kWorthPixels)) return false;
+    out.clip = clip;
+    out.box = {};
+    return true;
+}
+
+// The affine case of drawTriangles: w is one positive constant over the whole list. Drawn "over"
+// at full opacity, a region's opaque core hides the parts drawn before it in the list.
 void drawAffineTriangles(const DrawCommand& cmd, const Mat3d& g, const Target& target, const SpanBlender& blender,
                          bool perVertexColor) {
     const Texture* texture = cmd.texture;
@@ -2929,90 +3252,83 @@ void drawAffineTriangles(const DrawCommand& cmd, const Mat3d& g, const Target& t
         tex.y1 = texture->height();
     }
     const double tw = texture ? texture->width() : 0, th = texture ? texture->height() : 0;
-    const double iw = 1.0 / g.m[2][2];
-    const auto& verts = cmd.vertices;
-    const auto& idx = cmd.indices;
-    const size_t count = idx.size() / 3 * 3;
-    for (size_t i = 0; i < count; i += 3) {
-        const uint16_t ia = idx[i], ib = idx[i + 1], ic = idx[i + 2];
-        if (ia >= verts.size() || ib >= verts.size() || ic >= verts.size()) continue;
-        const Vertex* v[4] = {&verts[ia], &verts[ib], &verts[ic], nullptr};
-        const Color4B color = v[0]->color;
-        if (!(v[1]->color == color && v[2]->color == color)) {
-            // Colours that vary over the triangle: the general path.
+    static std::vector<AffinePart> parts;
+    static std::vector<HiddenArea> cores;
+    static std::vector<uint32_t> coreOwner;  // the part each core belongs to
+    static CoreRows coreRows;
+    affinePartsOf(cmd, g, tw, th, parts);
+    cores.clear();
+    coreOwner.clear();
+    if (texture && cmd.blend == BlendFunc::normal() && parts.size() > 1) {
+        // The box of the parts before the one looked at, in pixels: a core hides only there.
+        double bx0 = 1e300, by0 = 1e300, bx1 = -1e300, by1 = -1e300;
+        auto grow = [&](const AffinePart& p) {
+            if (p.varying) {
+                bx0 = by0 = -1e300;
+                bx1 = by1 = 1e300;
+                return;
+            }
+            for (int q = 0; q < p.n; ++q) {
+                bx0 = std::min(bx0, p.X[q] / 256.0); bx1 = std::max(bx1, p.X[q] / 256.0);
+                by0 = std::min(by0, p.Y[q] / 256.0); by1 = std::max(by1, p.Y[q] / 256.0);
+            }
+        };
+        grow(parts[0]);
+        for (size_t k = 1; k < parts.size(); ++k) {  // the first part hides nothing of the list
+            const AffinePart& p = parts[k];
+            const uint32_t alpha = (perVertexColor ? premultiplied(p.v[0]->color) : blender.modulate) >> 24;
+            Occluder o;
+            if (alpha == 255 && partCoreOf(*texture, p, tw, th, target.clip, o)) {
+                HiddenArea core(o);
+                // Worth building its rows and cutting runs by them only where it meets much of
+                // what was drawn before it (measured on a crowd of characters: smaller cores cost
+                // more in rows and split runs than the pixels they hide).
+                constexpr double kLeastOverlap = 1500;
+                const double w = std::min(core.bx1, bx1) - std::max(core.bx0, bx0);
+                const double h = std::min(core.by1, by1) - std::max(core.by0, by0);
+                if (w > 0 && h > 0 && w * h >= kLeastOverlap) {
+                    core.yFirst = std::max(core.yFirst, static_cast<int>(std::max(by0, -1e9)) - 1);
+                    core.yEnd = std::min(core.yEnd, static_cast<int>(std::min(by1, 1e9)) + 2);
+                    cores.push_back(core);
+                    coreOwner.push_back(static_cast<uint32_t>(k));
+                }
+            }
+            grow(p);
+        }
+    }
+    coreRows.build(cores, coreOwner);
+    // The parts' cores hide while this list is drawn, and only then.
+    struct CoresInUse {
+        explicit CoresInUse(const CoreRows* rows) { g_coreRows = rows; }
+        ~CoresInUse() { g_coreRows = nullptr; }
+        CoresInUse(const CoresInUse&) = delete;
+        CoresInUse& operator=(const CoresInUse&) = delete;
+    } inUse(cores.empty() ? nullptr : &coreRows);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        g_part = static_cast<uint32_t>(k);
+        const AffinePart& p = parts[k];
+        if (p.varying) {
             RVert in[3];
-            for (int k = 0; k < 3; ++k) {
-                const Vec3d p = g.apply(v[k]->x, v[k]->y);
-                in[k].x = p.x; in[k].y = p.y; in[k].w = p.w;
-                in[k].attr[0] = v[k]->u * tw; in[k].attr[1] = v[k]->v * th;
-                const uint32_t c = premultiplied(v[k]->color);
-                for (int q = 0; q < 4; ++q) in[k].attr[2 + q] = (c >> (8 * q)) & 0xff;
+            for (int q = 0; q < 3; ++q) {
+                const Vec3d at = g.apply(p.v[q]->x, p.v[q]->y);
+                in[q].x = at.x; in[q].y = at.y; in[q].w = at.w;
+                in[q].attr[0] = p.v[q]->u * tw; in[q].attr[1] = p.v[q]->v * th;
+                const uint32_t c = premultiplied(p.v[q]->color);
+                for (int ch = 0; ch < 4; ++ch) in[q].attr[2 + ch] = (c >> (8 * ch)) & 0xff;
             }
             drawTriangle(in, texture, true, 0xffffffffu, target, blender);
             continue;
         }
-        // Two triangles (a, b, c) (c, d, a) of one convex quad on one affine map: drawn as the quad.
-        int n = 3;
-        if (i + 6 <= count && idx[i + 3] == ic && idx[i + 5] == ia && idx[i + 4] < verts.size() &&
-            verts[idx[i + 4]].color == color)
-            v[3] = &verts[idx[i + 4]];
-        double sx[4], sy[4];
-        int64_t X[4], Y[4];
-        bool ok = true;
-        for (int k = 0; k < (v[3] ? 4 : 3); ++k) {
-            const Vec3d p = g.apply(v[k]->x, v[k]->y);
-            sx[k] = p.x * iw;
-            sy[k] = p.y * iw;
-            ok = ok && snapToGrid(sx[k], sy[k], X[k], Y[k]);
+        const uint32_t pre = premultiplied(p.v[0]->color);
+        if (!texture) {
+            drawAffinePolygon(p.X, p.Y, p.n, p.pu, p.pv, nullptr, pre, target, blender);
+            continue;
         }
-        if (!ok) continue;
-        Plane pu, pv;
-        {
-            const double x1 = sx[1] - sx[0], y1 = sy[1] - sy[0], x2 = sx[2] - sx[0], y2 = sy[2] - sy[0];
-            if (x1 * y2 - x2 * y1 == 0.0) continue;  // nothing to draw; a second half goes on its own
-        }
-        if (v[3]) {
-            // Convex, and the fourth corner's texel on the first triangle's map.
-            int sign = 0;
-            bool convex = true;
-            for (int k = 0; k < 4 && convex; ++k) {
-                const int a = k, b = (k + 1) % 4, c = (k + 2) % 4;
-                const int64_t cross = (X[b] - X[a]) * (Y[c] - Y[b]) - (Y[b] - Y[a]) * (X[c] - X[b]);
-                const int sg = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-                if (sg == 0 || (sign != 0 && sg != sign)) convex = false;
-                sign = sg;
-            }
-            if (convex && texture) {
-                const double u[3] = {v[0]->u * tw, v[1]->u * tw, v[2]->u * tw}, w[3] = {v[0]->v * th, v[1]->v * th, v[2]->v * th};
-                pu = planeThrough(sx, sy, u);
-                pv = planeThrough(sx, sy, w);
-                const double du = pu.a * sx[3] + pu.b * sy[3] + pu.c - v[3]->u * tw;
-                const double dv = pv.a * sx[3] + pv.b * sy[3] + pv.c - v[3]->v * th;
-                convex = std::abs(du) < 1e-3 && std::abs(dv) < 1e-3;
-            }
-            if (convex) {
-                n = 4;
-                i += 3;
-            }
-        }
-        if (n == 3 && texture) {
-            const double u[3] = {v[0]->u * tw, v[1]->u * tw, v[2]->u * tw}, w[3] = {v[0]->v * th, v[1]->v * th, v[2]->v * th};
-            pu = planeThrough(sx, sy, u);
-            pv = planeThrough(sx, sy, w);
-        }
-        const uint32_t pre = premultiplied(color);
-        if (texture) {
-            const SpanBlender own = perVertexColor ? SpanBlender::make(cmd.blend, pre) : blender;
-            if (perVertexColor && pre == 0 && cmd.blend == BlendFunc::normal()) continue;
-            SampleWindow window;
-            if (own.kind != BlendKind::Generic && contentWindow(*texture, v, n, pu, pv, tw, th, window)) {
-                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, own, &window);
-            } else {
-                drawAffinePolygon(X, Y, n, pu, pv, &tex, 0, target, own);
-            }
-        } else {
-            drawAffinePolygon(X, Y, n, pu, pv, nullptr, pre, target, blender);
-        }
+        const SpanBlender own = perVertexColor ? SpanBlender::make(cmd.blend, pre) : blender;
+        if (perVertexColor && pre == 0 && cmd.blend == BlendFunc::normal()) continue;
+        SampleWindow window;
+        const bool windowed = own.kind != BlendKind::Generic && contentWindow(*texture, p.v, p.n, p.pu, p.pv, tw, th, window);
+        drawAffinePolygon(p.X, p.Y, p.n, p.pu, p.pv, &tex, 0, target, own, windowed ? &window : nullptr);
     }
 }
 
@@ -3198,8 +3514,14 @@ bool occluderOf(const DrawCommand& cmd, const Mat4& worldToPixels, ClipRect clip
 }
 
 void setHiddenBy(const Occluder* const* occluders, int count) {
-    g_hidden = count > 0 ? occluders : nullptr;
-    g_hiddenCount = g_hidden ? count : 0;
+    static std::vector<HiddenArea> areas;
+    static std::vector<const HiddenArea*> pointers;
+    areas.clear();
+    pointers.clear();
+    for (int k = 0; k < count; ++k) areas.emplace_back(*occluders[k]);
+    for (const HiddenArea& a : areas) pointers.push_back(&a);
+    g_hidden = pointers.empty() ? nullptr : pointers.data();
+    g_hiddenCount = static_cast<int>(pointers.size());
 }
 
 uint64_t drawCommand(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuffer& fb, ClipRect clip) {

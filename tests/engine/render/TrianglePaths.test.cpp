@@ -290,5 +290,88 @@ TEST(TrianglePaths, RunsUnderALaterOpaquePictureSkipWhatItHidesWithTheSamePixels
     }
 }
 
+// Several parts in one list, as a skeleton draws them: each part's transform baked into its
+// corners, in the order given.
+DrawCommand oneList(const std::vector<DrawCommand>& parts) {
+    DrawCommand list;
+    list.texture = parts.front().texture;
+    list.blend = parts.front().blend;
+    for (const DrawCommand& part : parts) {
+        const auto base = static_cast<uint16_t>(list.vertices.size());
+        for (Vertex v : part.vertices) {
+            const Vec2 at = part.transform.applyPoint({v.x, v.y});
+            v.x = at.x;
+            v.y = at.y;
+            list.vertices.push_back(v);
+        }
+        for (uint16_t i : part.indices) list.indices.push_back(static_cast<uint16_t>(base + i));
+    }
+    return list;
+}
+
+// A skeleton's later parts drawn "over" at full opacity hide what its earlier parts drew under
+// their opaque middles: those pixels are skipped, and every pixel is what drawing the parts one
+// by one leaves. Parts faded, added or drawn before hide nothing; a mesh is hidden but hides nothing.
+TEST(TrianglePaths, PartsOfAListUnderALaterOpaquePartSkipWhatItHidesWithTheSamePixels) {
+    testpics::PoolDrain drain;
+    TierScope scope;
+    // A page of two parts with transparent margins and an opaque middle (soft edges).
+    constexpr int kW2 = 128, kH2 = 64;
+    std::vector<uint8_t> pixels(kW2 * kH2 * 4, 0);
+    for (int k = 0; k < 2; ++k) {
+        const std::vector<uint8_t> blob = testpics::softBlob(56, 56, 11 + k);
+        for (int y = 0; y < 56; ++y)
+            std::copy_n(&blob[static_cast<size_t>(y) * 56 * 4], 56 * 4, &pixels[((static_cast<size_t>(4 + y)) * kW2 + 4 + 64 * k) * 4]);
+    }
+    Ref<Texture> page = Texture::createWithPixels(kW2, kH2, pixels, "two parts");
+    const Part first{"first", 0, 0, 64, 64}, second{"second", 64, 0, 64, 64};
+    const Color4B white(255, 255, 255, 255), faded(255, 255, 255, 200), tinted(255, 160, 90, 255);
+    struct Case {
+        const char* name;
+        std::vector<DrawCommand> parts;
+        bool hides;
+    };
+    auto part = [&](const Part& p, Placement at, bool mesh, Color4B c) { return partCommand(p, at, page.get(), mesh, c, BlendFunc::normal()); };
+    const std::vector<Case> cases = {
+        {"a mesh, then two turned parts over it",
+         {part(first, {"", 160, 120, 2.6f, 0}, true, white), part(second, {"", 150, 125, 2.2f, 17}, false, white),
+          part(first, {"", 175, 110, -1.9f, 95}, false, white)},
+         true},
+        {"tinted parts, each over the one before (colours per vertex)",
+         {part(first, {"", 150, 120, 2.4f, -30}, false, tinted), part(second, {"", 165, 120, 2.4f, 40}, false, white),
+          part(first, {"", 160, 130, 2.0f, 0}, false, tinted)},
+         true},
+        {"a faded part over another hides nothing",
+         {part(first, {"", 150, 120, 2.4f, 10}, false, white), part(second, {"", 160, 120, 2.4f, -10}, false, faded)},
+         false},
+        {"the opaque part first hides nothing of what follows",
+         {part(first, {"", 150, 120, 2.4f, 10}, false, white), part(second, {"", 160, 120, 1.2f, -10}, true, white)},
+         false},
+    };
+    const Framebuffer below = testpics::gradientBackdrop(kW, kH);
+    const Mat4 projection = Renderer::defaultProjection(kW, kH, kW, kH);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawCommand list = oneList(c.parts);
+        for (raster::KernelTier tier : kTiers) {
+            if (tier > raster::widestKernelTier()) continue;
+            raster::setKernelTier(tier);
+            SCOPED_TRACE(raster::kernelTierName(tier));
+            Framebuffer together = below;
+            const uint64_t drawn = raster::drawCommand(list, projection, together, {0, 0, kW, kH});
+            Framebuffer oneByOne = below;
+            uint64_t whole = 0;
+            for (const DrawCommand& p : c.parts) whole += raster::drawCommand(oneList({p}), projection, oneByOne, {0, 0, kW, kH});
+            ASSERT_GT(testpics::maxChannelDifference(oneByOne, below), 20) << "the parts drew nothing";
+            EXPECT_EQ(testpics::maxChannelDifference(together, oneByOne), 0);
+            if (c.hides) {
+                EXPECT_LT(drawn + 1500, whole);
+            } else {
+                EXPECT_EQ(drawn, whole);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv
