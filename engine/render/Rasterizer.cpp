@@ -75,7 +75,7 @@ struct HiddenArea {
     }
     HiddenArea() = default;
 
-    // As Occluder::rowCover: the pixels [x0, x1) of row y whose centres lie inside.
+    // The pixels [x0, x1) of row y whose centres lie inside (Occluder::rowCover).
     void rowCover(int y, int& x0, int& x1) const {
         x0 = x1 = 0;
         if (y < yFirst || y >= yEnd) return;
@@ -3391,23 +3391,8 @@ void drawCommandRows(const DrawCommand& cmd, const Mat4& worldToPixels, Framebuf
 }
 
 void Occluder::rowCover(int y, int& x0, int& x1) const {
-    x0 = x1 = 0;
-    if (y < clip.y0 || y >= clip.y1) return;
-    const double yc = y + 0.5;
-    double xl = 1e300, xr = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        const double ya = this->y[i], yb = this->y[j];
-        if ((ya <= yc && yc <= yb) || (yb <= yc && yc <= ya)) {
-            if (ya == yb) continue;
-            const double xc = this->x[i] + (yc - ya) * (this->x[j] - this->x[i]) / (yb - ya);
-            xl = std::min(xl, xc);
-            xr = std::max(xr, xc);
-        }
-    }
-    if (!(xl < xr)) return;
-    x0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5)));
-    x1 = std::min(clip.x1, static_cast<int>(std::floor(xr - 0.5)) + 1);
+    // The very computation the runs are cut by.
+    HiddenArea(*this).rowCover(y, x0, x1);
 }
 
 bool Occluder::hides(const ClipRect& r) const {
