@@ -73,7 +73,6 @@ struct HiddenArea {
         yFirst = std::max(clip.y0, ceilToInt(std::clamp(by0 - 0.5, clip.y0 - 1.0, clip.y1 + 1.0)));
         yEnd = std::min(clip.y1, floorToInt(std::clamp(by1 - 0.5, clip.y0 - 1.0, clip.y1 + 1.0)) + 1);
     }
-    HiddenArea() = default;
 
     // The pixels [x0, x1) of row y whose centres lie inside (Occluder::rowCover).
     void rowCover(int y, int& x0, int& x1) const {
@@ -2878,6 +2877,7 @@ void sampleBlendRun(const TexView& tex, int32_t s, int32_t t, int32_t ds, int32_
 // all lie outside it is zero, which "over" and "add" leave alone, so a run is clipped to it. The
 // largest rectangle of opaque texels inside a part, kept alike: drawn "over" at full opacity, it
 // hides what the parts before it drew there.
+
 // What a scan of a rectangle of a page found, kept per (texture, rectangle).
 template <class Found, Found (*Scan)(const Texture&, int, int, int, int)>
 class RegionScans {
